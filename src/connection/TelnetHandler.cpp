@@ -1,0 +1,133 @@
+// Telnet commands found in the text a screen interprets: consumed, answered, reported.
+
+#include "connection/TelnetCodes.h"
+#include "profile/ZezConfig.h"
+#include "screen/MudScreen.h"
+
+namespace {
+
+// IAC SB option ... : five bytes are needed to decide on the fixed-size ones.
+constexpr std::size_t SUBNEG_MIN_LENGTH = 5;
+constexpr std::size_t COMMAND_LENGTH = 3;
+
+const char TTYPE_REPLY[] = {static_cast<char>(IAC),
+                            static_cast<char>(SB),
+                            static_cast<char>(TELOPT_TTYPE),
+                            static_cast<char>(TTYPE_IS),
+                            'v',
+                            't',
+                            '1',
+                            '0',
+                            '0',
+                            static_cast<char>(IAC),
+                            static_cast<char>(SE)};
+// IAC SB TTYPE IS "vt100" IAC SE, sent whole: the IS byte is a 0 inside the reply.
+constexpr std::size_t TTYPE_REPLY_LENGTH = sizeof(TTYPE_REPLY);
+
+std::string Reply(std::uint8_t verb, std::uint8_t option) {
+    return {static_cast<char>(IAC), static_cast<char>(verb), static_cast<char>(option)};
+}
+
+} // namespace
+
+std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
+    const std::size_t length = m_pending.size();
+    const bool debug = m_config.ClientDebug != 0;
+    if (debug) {
+        DebugLine(TelnetCommandName(IAC));
+    }
+    // IAC IAC is a data byte 255; it is not shown, and the text after it goes on.
+    if (pos + 1 < length && m_pending[pos + 1] == IAC) {
+        return pos + 2;
+    }
+    if (pos + 2 >= length) {
+        return pos;
+    }
+    const std::uint8_t command = m_pending[pos + 1];
+    const std::uint8_t option = m_pending[pos + 2];
+    if (debug) {
+        std::string optionName;
+        if (option > TELOPT_LAST_NAMED) {
+            optionName = option == TELOPT_MCCP1   ? "MCCP1"
+                         : option == TELOPT_MCCP2 ? "MCCP2"
+                                                  : "UNKNOWN";
+        } else {
+            optionName = TelnetOptionName(option);
+        }
+        DebugLine("Server: " + TelnetCommandName(command) + " " + optionName);
+    }
+    switch (command) {
+    case SE:
+        // A stray SE: only the IAC goes, the SE byte shows as text.
+        return pos + 1;
+    case GA:
+        return pos + 2;
+    case SB:
+        return HandleSubnegotiation(pos);
+    case WILL:
+        if (option == TELOPT_MCCP2) {
+            const bool running = m_mccpRunning && m_mccpRunning();
+            if (m_config.MCCP2 && !running) {
+                SendReply(Reply(DO, TELOPT_MCCP2), false, true, false, false);
+            }
+            return pos + COMMAND_LENGTH;
+        }
+        [[fallthrough]];
+    case WONT:
+    case DO:
+    case DONT: {
+        const TelnetAnswer answer = TelnetNegotiationAnswer(command, option);
+        if (answer.echo != ECHO_NO_CHANGE) {
+            echo = answer.echo;
+        }
+        if (answer.reply != 0) {
+            SendReply(Reply(answer.reply, option), false, true, false, false);
+        }
+        return pos + COMMAND_LENGTH;
+    }
+    default:
+        // NOP .. EL and unknown commands: three bytes, ignored.
+        return pos + COMMAND_LENGTH;
+    }
+}
+
+// Returns the position after IAC SB option ... IAC SE, or pos while it is incomplete.
+std::size_t CMudScreen::HandleSubnegotiation(std::size_t pos) {
+    const std::size_t length = m_pending.size();
+    const std::uint8_t option = m_pending[pos + 2];
+    if (option == TELOPT_MCCP1 || option == TELOPT_MCCP2) {
+        if (pos + SUBNEG_MIN_LENGTH > length) {
+            return pos;
+        }
+        if (option == TELOPT_MCCP1) {
+            DebugLine("Ignoring MCCP v1 request.");
+        } else if (m_config.MCCP2) {
+            DebugLine("MCCP v2 agreed.");
+        } else {
+            DebugLine("Not allowing MCCP v2.  Check configuration to enable.");
+        }
+        return pos + SUBNEG_MIN_LENGTH;
+    }
+    if (option == TELOPT_TTYPE && pos + SUBNEG_MIN_LENGTH > length) {
+        return pos;
+    }
+    // Any other subnegotiation runs to IAC SE; IAC IAC inside it is a data byte.
+    std::size_t end = pos + 3;
+    for (;;) {
+        if (end + 1 >= length) {
+            return pos;
+        }
+        if (m_pending[end] == IAC) {
+            if (m_pending[end + 1] == SE) {
+                break;
+            }
+            end += 2;
+            continue;
+        }
+        ++end;
+    }
+    if (option == TELOPT_TTYPE && m_pending[pos + 3] == TTYPE_SEND) {
+        SendReply(std::string_view(TTYPE_REPLY, TTYPE_REPLY_LENGTH), false, true, true, false);
+    }
+    return end + 2;
+}

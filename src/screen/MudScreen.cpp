@@ -1,0 +1,564 @@
+#include "screen/MudScreen.h"
+
+#include "connection/TelnetCodes.h"
+#include "platform/ReplySink.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+#include "screen/ScreenListener.h"
+#include "screen/UrlMarker.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint8_t LF = 10;
+constexpr std::uint8_t CR = 13;
+constexpr std::uint8_t SMILEY_TEXT = '*';
+constexpr std::uint8_t PREVIOUS_RESET = ' ';
+// Rows given to a screen that receives text before anyone built its buffer.
+constexpr int FALLBACK_ROWS = 255;
+// A scrollback larger than this is not built: every row costs 660 bytes.
+constexpr int MAX_SCROLL_LINES = 1000000;
+constexpr int MIN_SCROLL_LINES = 10;
+
+// Bytes that belong to a printable run: LF, VT, FF, CR and 28 .. 254. Everything else
+// stops the run and goes to the control, escape or telnet handlers.
+constexpr std::array<bool, 256> MakePrintableTable() {
+    std::array<bool, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        table[static_cast<std::size_t>(b)] = (b >= 10 && b <= 13) || (b >= 28 && b <= 254);
+    }
+    return table;
+}
+constexpr std::array<bool, 256> PRINTABLE = MakePrintableTable();
+
+// The smiley a byte makes together with the byte before it, or 0.
+std::uint32_t SmileyFor(std::uint8_t previous, std::uint8_t byte) {
+    if (previous == ';') {
+        return byte == ')' ? ATTR_SMILEY_WINK : 0;
+    }
+    if (previous != ':') {
+        return 0;
+    }
+    switch (byte) {
+    case ')':
+        return ATTR_SMILEY_SMILE;
+    case '(':
+        return ATTR_SMILEY_FROWN;
+    case 'D':
+        return ATTR_SMILEY_GRIN;
+    case 'O':
+    case 'o':
+        return ATTR_SMILEY_GASP;
+    case 'P':
+    case 'p':
+        return ATTR_SMILEY_TONGUE;
+    case 'X':
+    case 'x':
+        return ATTR_SMILEY_CROSS;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+CMudScreen::CMudScreen(const CZezConfig& config) : m_config(config) {
+    m_pending.reserve(PENDING_INITIAL_CAPACITY);
+}
+
+void CMudScreen::DebugLine(std::string_view text) const {
+    if (m_ui != nullptr) {
+        m_ui->StatusLine(text);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Buffer life cycle
+
+void CMudScreen::InitBuffer(int rowCount) {
+    NumRows = std::clamp(rowCount, 1, MAX_SCROLL_LINES);
+    NumCols = SCREEN_COLUMNS;
+    m_baseRow = 0;
+    m_baseCol = 0;
+    m_bufRow = m_bufCol = 0;
+    m_cursorRow = m_cursorCol = 0;
+    m_ringStart = 0;
+    m_lastCompletedRow = -1;
+    m_scrolledBack = false;
+    const std::size_t cells = static_cast<std::size_t>(NumRows) * static_cast<std::size_t>(NumCols);
+    m_text.assign(cells, 0);
+    m_attr.assign(cells, ATTR_NORMAL);
+    m_pending.clear();
+    m_pending.shrink_to_fit();
+    m_pending.reserve(PENDING_INITIAL_CAPACITY);
+    ClampPage();
+    if (m_listener != nullptr) {
+        m_listener->ScreenScrollBar(m_baseRow, m_baseRow);
+        m_listener->ScreenInvalidateAll();
+    }
+}
+
+void CMudScreen::ResetBuffer(int rowCount) {
+    if (NumRows > 0) {
+        ClearScreen();
+    }
+    InitBuffer(rowCount);
+}
+
+void CMudScreen::ApplyScrollLines() {
+    const int rows = std::min(CZezConfig::AsInt(m_config.ScrollLines), MAX_SCROLL_LINES);
+    if (rows > MIN_SCROLL_LINES && rows != NumRows) {
+        ResetBuffer(rows);
+    }
+}
+
+// Keeps the page inside the buffer and the scroll region inside the page.
+void CMudScreen::ClampPage() {
+    VisRows = std::clamp(VisRows, 1, std::max(NumRows, 1));
+    VisCols = std::clamp(VisCols, 1, NumCols);
+    m_regionBottom = std::clamp(m_regionBottom, 1, VisRows);
+    m_regionTop = std::clamp(m_regionTop, 0, m_regionBottom - 1);
+    m_baseRow = std::clamp(m_baseRow, 0, std::max(NumRows - VisRows, 0));
+    m_cursorRow = std::clamp(m_cursorRow, 0, VisRows - 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Text in
+
+unsigned CMudScreen::AddText(const std::uint8_t* bytes, std::size_t length) {
+    m_pending.insert(m_pending.end(), bytes, bytes + length);
+    // Text shown while the buffer is being interpreted (a message caused by a reply)
+    // simply joins the end of it; the running interpretation reaches it.
+    if (m_parsing) {
+        return ECHO_NO_CHANGE;
+    }
+    if (NumRows == 0) {
+        InitBuffer(FALLBACK_ROWS);
+    }
+    if (m_paused && m_pending.size() <= MAX_PAUSED_PENDING) {
+        if (m_listener != nullptr) {
+            m_listener->ScreenPauseFrame(true, false);
+        }
+        return ECHO_PAUSED;
+    }
+    return ParseBuffer();
+}
+
+void CMudScreen::SendReply(std::string_view text, bool echo, bool raw, bool immediate,
+                           bool force) {
+    if (m_noReplies && !force) {
+        return;
+    }
+    if (immediate) {
+        if (m_replySink != nullptr) {
+            m_replySink->SendLine(text, echo, raw);
+        }
+        return;
+    }
+    m_records.push_back(ScreenRecord{SR_SEND, std::string(text), 0});
+}
+
+std::optional<ScreenRecord> CMudScreen::PopRecord() {
+    if (m_records.empty()) {
+        return std::nullopt;
+    }
+    ScreenRecord record = std::move(m_records.front());
+    m_records.pop_front();
+    return record;
+}
+
+void CMudScreen::TogglePause() {
+    if (!m_paused) {
+        m_paused = true;
+        return;
+    }
+    m_paused = false;
+    if (m_listener != nullptr) {
+        m_listener->ScreenPauseFrame(false, false);
+    }
+    if (!m_pending.empty()) {
+        AddText(" ");
+    }
+}
+
+unsigned CMudScreen::ParseBuffer() {
+    if (m_discardRecords) {
+        m_records.clear();
+    }
+    m_parsing = true;
+    int scrolled = 0;
+    unsigned echo = ECHO_NO_CHANGE;
+    std::size_t pos = SkipDroppedSequence(0);
+    // The length is read again on every step: a reply sent from a handler may add text.
+    while (pos < m_pending.size()) {
+        std::size_t stop = pos;
+        while (stop < m_pending.size() && PRINTABLE[m_pending[stop]]) {
+            ++stop;
+        }
+        if (stop > pos) {
+            scrolled += PutText(pos, stop - pos);
+        }
+        if (stop >= m_pending.size()) {
+            pos = stop;
+            break;
+        }
+        std::size_t next = m_pending[stop] == IAC ? HandleTelnet(stop, echo) : HandleControl(stop);
+        if (next == stop) {
+            const std::size_t held = m_pending.size() - stop;
+            const std::size_t limit =
+                m_pending[stop] == IAC ? MAX_HELD_SUBNEGOTIATION : MAX_HELD_ESCAPE;
+            if (held <= limit) {
+                // Incomplete: keep it for the next chunk.
+                m_pending.erase(m_pending.begin(),
+                                m_pending.begin() + static_cast<std::ptrdiff_t>(stop));
+                EndOfParseScroll(scrolled);
+                m_parsing = false;
+                return echo;
+            }
+            next = DropHeldSequence(stop);
+        }
+        pos = next;
+    }
+    EndOfParseScroll(scrolled);
+    CompleteLine(m_bufRow);
+    m_pending.clear();
+    if (m_pending.capacity() > PENDING_INITIAL_CAPACITY * 4) {
+        m_pending.shrink_to_fit();
+        m_pending.reserve(PENDING_INITIAL_CAPACITY);
+    }
+    m_parsing = false;
+    return echo;
+}
+
+// An unfinished sequence grew past its limit: it is dropped whole, and what still
+// belongs to it when more text arrives is skipped, so the text after it shows.
+std::size_t CMudScreen::DropHeldSequence(std::size_t stop) {
+    const std::size_t held = m_pending.size() - stop;
+    if (m_pending[stop] == IAC) {
+        m_skip = (m_pending.back() == IAC) ? SKIP_SUBNEG_IAC : SKIP_SUBNEG;
+        DebugLine("Dropped an unfinished telnet subnegotiation of " + std::to_string(held) +
+                  " bytes.");
+    } else {
+        m_skip = SKIP_CSI;
+        DebugLine("Dropped an unfinished escape sequence of " + std::to_string(held) +
+                  " bytes.");
+    }
+    return m_pending.size();
+}
+
+std::size_t CMudScreen::SkipDroppedSequence(std::size_t pos) {
+    while (pos < m_pending.size() && m_skip != SKIP_NONE) {
+        const std::uint8_t byte = m_pending[pos];
+        switch (m_skip) {
+        case SKIP_CSI:
+            // Parameter bytes continue the sequence; the next byte is its final byte.
+            if (!((byte >= '0' && byte <= '9') || byte == ';')) {
+                m_skip = SKIP_NONE;
+            }
+            break;
+        case SKIP_SUBNEG:
+            if (byte == IAC) {
+                m_skip = SKIP_SUBNEG_IAC;
+            }
+            break;
+        case SKIP_SUBNEG_IAC:
+            m_skip = (byte == SE) ? SKIP_NONE : SKIP_SUBNEG;
+            break;
+        case SKIP_NONE:
+            break;
+        }
+        ++pos;
+    }
+    return pos;
+}
+
+void CMudScreen::EndOfParseScroll(int scrolledRows) {
+    if (m_listener == nullptr) {
+        return;
+    }
+    m_listener->ScreenInvalidateRow(m_cursorRow);
+    if (!m_config.Smooth && !m_config.EnableTermBg && scrolledRows > 0 &&
+        m_cursorRow >= m_regionBottom - 1) {
+        m_listener->ScreenScrollUp(scrolledRows, m_regionTop, m_regionBottom, false);
+    }
+    m_listener->ScreenUpdateNow();
+}
+
+int CMudScreen::PutText(std::size_t start, std::size_t count) {
+    const bool appendCR = m_config.AppendCR != 0;
+    const bool smileys = m_config.Smileys != 0;
+    const bool autoWrap = m_config.AutoWrap != 0;
+    int scrolled = 0;
+    std::uint8_t previous = PREVIOUS_RESET;
+    for (std::size_t i = start; i < start + count; ++i) {
+        const std::uint8_t byte = m_pending[i];
+        if (byte == LF) {
+            scrolled += NewLine();
+            if (appendCR) {
+                m_bufCol = m_cursorCol = 0;
+                previous = PREVIOUS_RESET;
+            }
+            continue;
+        }
+        if (byte == CR) {
+            if (!appendCR) {
+                m_bufCol = m_cursorCol = 0;
+                previous = PREVIOUS_RESET;
+            }
+            continue;
+        }
+        const std::uint32_t smiley = smileys ? SmileyFor(previous, byte) : 0;
+        if (smiley != 0) {
+            m_bufCol = std::max(m_bufCol - 1, 0);
+            RowText(m_bufRow)[m_bufCol] = SMILEY_TEXT;
+            RowAttr(m_bufRow)[m_bufCol] = smiley;
+        } else {
+            RowText(m_bufRow)[m_bufCol] = byte;
+            RowAttr(m_bufRow)[m_bufCol] = m_curAttr;
+        }
+        previous = byte;
+        m_bufCol = std::min(m_bufCol + 1, NumCols - 1);
+        m_cursorCol += 1;
+        if (m_cursorCol >= VisCols - 1) {
+            if (autoWrap) {
+                scrolled += NewLine();
+                m_bufCol = m_cursorCol = 0;
+            } else {
+                m_cursorCol = std::min(m_cursorCol, NumCols - 1);
+            }
+        }
+    }
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateRow(m_cursorRow);
+    }
+    return scrolled;
+}
+
+int CMudScreen::NewLine() {
+    ReturnToLive();
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateRow(m_cursorRow);
+    }
+    CompleteLine(m_bufRow);
+    AdvanceRow(1);
+    int scrolled = 0;
+    if (m_cursorRow >= m_regionBottom - 1) {
+        m_baseRow = std::clamp(m_baseRow + 1, 0, std::max(NumRows - VisRows, 0));
+        m_cursorRow = m_regionBottom - 1;
+        scrolled = 1;
+        if (m_listener != nullptr) {
+            m_listener->ScreenScrollUp(1, m_regionTop, m_regionBottom, m_config.Smooth != 0);
+            m_listener->ScreenScrollBar(m_baseRow, m_baseRow);
+        }
+    } else {
+        m_cursorRow += 1;
+    }
+    if (m_listener != nullptr) {
+        m_listener->ScreenUpdateNow();
+    }
+    return scrolled;
+}
+
+void CMudScreen::AdvanceRow(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (m_bufRow < NumRows - 1) {
+            m_bufRow += 1;
+            continue;
+        }
+        // Full: the oldest row leaves and its storage becomes the new last row.
+        m_ringStart = (m_ringStart + 1 == NumRows) ? 0 : m_ringStart + 1;
+        m_bufRow = NumRows - 1;
+        std::memset(RowText(m_bufRow), 0, static_cast<std::size_t>(NumCols));
+        std::fill_n(RowAttr(m_bufRow), NumCols, m_curAttr);
+        if (m_lastCompletedRow >= 0) {
+            m_lastCompletedRow -= 1;
+        }
+    }
+}
+
+std::string_view CMudScreen::RowString(int row) const {
+    const std::uint8_t* text = RowText(row);
+    const void* end = std::memchr(text, 0, static_cast<std::size_t>(NumCols));
+    const std::size_t length = end == nullptr ? static_cast<std::size_t>(NumCols)
+                                              : static_cast<std::size_t>(
+                                                    static_cast<const std::uint8_t*>(end) - text);
+    return {reinterpret_cast<const char*>(text), length};
+}
+
+void CMudScreen::CompleteLine(int row) {
+    if (row < 0 || row >= NumRows || RowText(row)[0] == 0) {
+        return;
+    }
+    ScreenRecord record{SR_LINE, std::string(RowString(row)), 0};
+    if (row == m_lastCompletedRow) {
+        record.flags |= SR_FLAG_REPEATED;
+    } else {
+        m_lastCompletedRow = row;
+    }
+    m_records.push_back(std::move(record));
+    const std::string_view text = RowString(row);
+    if (m_hiliteMatcher && m_hiliteMatcher(text)) {
+        RowAttr(row)[0] |= ATTR_HILITE;
+    }
+    if (m_config.UrlAware) {
+        MarkUrls(text, RowAttr(row), NumCols);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Geometry and scrolling back
+
+void CMudScreen::Layout(int clientWidth, int clientHeight) {
+    m_bgDirty = true;
+    ReturnToLive();
+    const int oldVisRows = VisRows;
+    VisCols = std::clamp(clientWidth / std::max(ChWidth, 1), 1, NumCols);
+    VisRows = std::clamp(clientHeight / std::max(ChHeight, 1), 1, std::max(NumRows, 1));
+    if (m_regionBottom == oldVisRows) {
+        m_regionBottom = VisRows;
+    }
+    m_baseRow = std::clamp(m_bufRow - VisRows + 1, 0, std::max(NumRows - VisRows, 0));
+    m_baseCol = std::clamp(m_baseCol, 0, NumCols - VisCols);
+    m_cursorRow = m_bufRow - m_baseRow;
+    m_cursorCol = std::min(m_cursorCol, VisCols - 1);
+    ClampPage();
+    if (m_listener != nullptr) {
+        m_listener->ScreenScrollBar(m_baseRow, m_baseRow);
+        m_listener->ScreenInvalidateAll();
+    }
+    if (m_config.ClientDebug) {
+        DebugLine("ChWidth: " + std::to_string(ChWidth) + "  ChHeight: " + std::to_string(ChHeight));
+        DebugLine("NumRows: " + std::to_string(NumRows) + "  NumCols: " + std::to_string(NumCols));
+        DebugLine("VisRows: " + std::to_string(VisRows) + "  VisCols: " + std::to_string(VisCols));
+    }
+}
+
+void CMudScreen::PageUp(bool redraw, int rows) {
+    if (!m_scrolledBack) {
+        m_savedBaseRow = m_baseRow;
+    }
+    if (m_baseRow <= 0) {
+        return;
+    }
+    m_baseRow = std::max(m_baseRow - std::max(rows, 0), 0);
+    m_scrolledBack = true;
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateAll();
+        if (redraw) {
+            m_listener->ScreenUpdateNow();
+            m_listener->ScreenScrollBar(m_savedBaseRow, m_baseRow);
+        }
+    }
+}
+
+void CMudScreen::PageDown(bool redraw, int rows) {
+    if (!m_scrolledBack) {
+        m_savedBaseRow = m_baseRow;
+        return;
+    }
+    if (m_baseRow >= NumRows - rows) {
+        return;
+    }
+    m_baseRow += std::max(rows, 0);
+    if (m_baseRow >= m_savedBaseRow) {
+        m_baseRow = m_savedBaseRow;
+        m_scrolledBack = false;
+    }
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateAll();
+        if (redraw) {
+            m_listener->ScreenUpdateNow();
+            m_listener->ScreenScrollBar(m_scrolledBack ? m_savedBaseRow : m_baseRow, m_baseRow);
+        }
+    }
+}
+
+void CMudScreen::ReturnToLive() {
+    if (!m_scrolledBack) {
+        return;
+    }
+    m_baseRow = m_savedBaseRow;
+    m_baseCol = 0;
+    m_scrolledBack = false;
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateAll();
+        m_listener->ScreenScrollBar(m_baseRow, m_baseRow);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Cursor and erase operations
+
+void CMudScreen::GotoCursor(int pageRow, int pageCol) {
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateRow(m_cursorRow);
+    }
+    m_cursorRow = std::clamp(pageRow, 0, VisRows - 1);
+    m_cursorCol = std::clamp(pageCol, 0, VisCols - 1);
+    m_bufRow = std::min(m_baseRow + m_cursorRow, NumRows - 1);
+    m_bufCol = std::min(m_baseCol + m_cursorCol, NumCols - 1);
+}
+
+void CMudScreen::MoveCursor(int rowDelta, int colDelta) {
+    GotoCursor(m_cursorRow + rowDelta, m_cursorCol + colDelta);
+}
+
+void CMudScreen::ClearCells(int bufRow, int firstCol, int lastCol) {
+    if (bufRow < 0 || bufRow >= NumRows) {
+        return;
+    }
+    firstCol = std::max(firstCol, 0);
+    lastCol = std::min(lastCol, NumCols - 1);
+    if (firstCol > lastCol) {
+        return;
+    }
+    const std::size_t count = static_cast<std::size_t>(lastCol - firstCol + 1);
+    std::memset(RowText(bufRow) + firstCol, 0, count);
+    std::fill_n(RowAttr(bufRow) + firstCol, count, m_curAttr);
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateRow(bufRow - m_baseRow);
+    }
+}
+
+void CMudScreen::ClearRow(int pageRow) {
+    if (pageRow < 0 || pageRow >= VisRows) {
+        return;
+    }
+    ClearCells(m_baseRow + pageRow, 0, NumCols - 1);
+}
+
+void CMudScreen::EraseToLineEnd() {
+    ClearCells(m_baseRow + m_cursorRow, m_baseCol + m_cursorCol, NumCols - 1);
+}
+
+void CMudScreen::EraseToLineStart() {
+    ClearCells(m_baseRow + m_cursorRow, 0, m_baseCol + m_cursorCol);
+}
+
+void CMudScreen::EraseLine() { ClearRow(m_cursorRow); }
+
+void CMudScreen::EraseBelow() {
+    EraseToLineEnd();
+    for (int row = m_cursorRow + 1; row < VisRows; ++row) {
+        ClearRow(row);
+    }
+}
+
+void CMudScreen::EraseAbove() {
+    for (int row = 0; row < m_cursorRow; ++row) {
+        ClearRow(row);
+    }
+    EraseToLineStart();
+}
+
+void CMudScreen::ClearScreen() {
+    for (int row = 0; row < VisRows; ++row) {
+        ClearRow(row);
+    }
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateAll();
+    }
+}

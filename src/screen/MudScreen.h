@@ -1,0 +1,195 @@
+#pragma once
+
+#include "screen/Attributes.h"
+#include "screen/ScreenRecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CZezConfig;
+class ReplySink;
+class ScreenListener;
+class SoundPlayer;
+class UiHost;
+
+// A terminal screen: the scrollback buffer of character rows with an attribute word per
+// cell, the cursor, the bytes received but not yet interpreted, and the queue of
+// completed lines and replies that the owner drains. Telnet commands and ANSI/VT100
+// sequences inside the received text are interpreted here. It owns no socket and no
+// window: replies leave through a ReplySink, painting requests through a ScreenListener.
+class CMudScreen {
+public:
+    static constexpr int SCREEN_COLUMNS = 132;
+    static constexpr int DEFAULT_CHAR_HEIGHT = 15;
+    static constexpr int DEFAULT_CHAR_WIDTH = 7;
+    static constexpr int DEFAULT_VIS_ROWS = 24;
+    static constexpr int DEFAULT_VIS_COLS = 81;
+    static constexpr std::size_t PENDING_INITIAL_CAPACITY = 4096;
+
+    // An unfinished escape sequence or telnet subnegotiation longer than this is dropped
+    // (and the rest of it skipped as it arrives) rather than held for ever.
+    static constexpr std::size_t MAX_HELD_ESCAPE = 256;
+    static constexpr std::size_t MAX_HELD_SUBNEGOTIATION = 16384;
+    // While paused, received text beyond this is interpreted anyway so that memory stays
+    // bounded; the pause frame stays up.
+    static constexpr std::size_t MAX_PAUSED_PENDING = 4u << 20;
+    // Numeric parameters kept from one control sequence; the surplus is dropped.
+    static constexpr std::size_t MAX_CSI_PARAMS = 16;
+
+    explicit CMudScreen(const CZezConfig& config);
+
+    CMudScreen(const CMudScreen&) = delete;
+    CMudScreen& operator=(const CMudScreen&) = delete;
+
+    // Collaborators; each may be null (nothing is sent, played or reported then).
+    void SetUiHost(UiHost* ui) { m_ui = ui; }
+    void SetReplySink(ReplySink* sink) { m_replySink = sink; }
+    void SetSoundPlayer(SoundPlayer* sound) { m_sound = sound; }
+    void SetListener(ScreenListener* listener) { m_listener = listener; }
+    // Matches a completed row against the hilites; none until hilites exist.
+    void SetHiliteMatcher(std::function<bool(std::string_view)> matcher) {
+        m_hiliteMatcher = std::move(matcher);
+    }
+    // Tells whether an MCCP decoder runs on the connection (WILL MCCP2 is then not taken).
+    void SetMccpRunning(std::function<bool()> running) { m_mccpRunning = std::move(running); }
+
+    // Buffer life cycle.
+    void InitBuffer(int rowCount);
+    void ResetBuffer(int rowCount);
+    // Rebuilds the buffer when ScrollLines asks for a different size (above 10 rows).
+    void ApplyScrollLines();
+
+    // Received text in; returns an EchoCode.
+    unsigned AddText(const std::uint8_t* bytes, std::size_t length);
+    unsigned AddText(std::string_view text) {
+        return AddText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    }
+    unsigned AddTextZ(const char* text) { return AddText(std::string_view(text)); }
+
+    // Sends text to the server: at once (immediate) or queued as an SR_SEND record.
+    // Nothing happens on a screen with m_noReplies set unless forced.
+    void SendReply(std::string_view text, bool echo, bool raw, bool immediate, bool force);
+
+    // The record queue, drained by the owner in order.
+    bool HasRecords() const { return !m_records.empty(); }
+    std::optional<ScreenRecord> PopRecord();
+
+    void TogglePause();
+
+    // Window geometry: the client area in pixels.
+    void Layout(int clientWidth, int clientHeight);
+
+    // Scrolling back by the user.
+    void PageUp(bool redraw, int rows);
+    void PageDown(bool redraw, int rows);
+    void ReturnToLive();
+
+    // Cursor and erase operations; page coordinates.
+    void GotoCursor(int pageRow, int pageCol);
+    void MoveCursor(int rowDelta, int colDelta);
+    void ClearRow(int pageRow);
+    void EraseToLineEnd();
+    void EraseToLineStart();
+    void EraseLine();
+    void EraseBelow();
+    void EraseAbove();
+    void ClearScreen();
+
+    // Buffer access for painting, tests and dumps; row is a buffer row 0 .. NumRows-1.
+    const std::uint8_t* RowText(int row) const { return &m_text[RowOffset(row)]; }
+    const std::uint32_t* RowAttr(int row) const { return &m_attr[RowOffset(row)]; }
+    std::uint8_t* RowText(int row) { return &m_text[RowOffset(row)]; }
+    std::uint32_t* RowAttr(int row) { return &m_attr[RowOffset(row)]; }
+    // The row's text up to its first empty cell.
+    std::string_view RowString(int row) const;
+
+    std::size_t PendingLength() const { return m_pending.size(); }
+
+    // Screen state, named as the rest of the system knows it.
+    std::uint32_t m_curAttr = ATTR_NORMAL;
+    int ChHeight = DEFAULT_CHAR_HEIGHT;
+    int ChWidth = DEFAULT_CHAR_WIDTH;
+    int NumRows = 0;
+    int NumCols = SCREEN_COLUMNS;
+    int VisRows = DEFAULT_VIS_ROWS;
+    int VisCols = DEFAULT_VIS_COLS;
+    int m_baseRow = 0;
+    int m_savedBaseRow = 0;
+    int m_baseCol = 0;
+    int m_bufRow = 0;
+    int m_bufCol = 0;
+    int m_cursorRow = 0;
+    int m_cursorCol = 0;
+    int m_regionTop = 0;
+    int m_regionBottom = DEFAULT_VIS_ROWS;
+    bool m_scrolledBack = false;
+    bool m_paused = false;
+    bool m_noReplies = true;
+    bool m_discardRecords = true;
+    bool m_bgDirty = true;
+    int m_lastCompletedRow = -1;
+
+private:
+    // What the parser does with bytes that continue a dropped, overlong sequence.
+    enum SkipState {
+        SKIP_NONE,
+        SKIP_CSI,        // parameter bytes, then the final byte
+        SKIP_SUBNEG,     // everything up to IAC SE
+        SKIP_SUBNEG_IAC, // an IAC seen inside a skipped subnegotiation
+    };
+
+    std::size_t RowOffset(int row) const {
+        std::size_t index = static_cast<std::size_t>(m_ringStart) + static_cast<std::size_t>(row);
+        if (index >= static_cast<std::size_t>(NumRows)) {
+            index -= static_cast<std::size_t>(NumRows);
+        }
+        return index * static_cast<std::size_t>(NumCols);
+    }
+
+    unsigned ParseBuffer();
+    int PutText(std::size_t start, std::size_t count);
+    int NewLine();
+    void AdvanceRow(int count);
+    void CompleteLine(int row);
+    void EndOfParseScroll(int scrolledRows);
+    std::size_t SkipDroppedSequence(std::size_t pos);
+    std::size_t DropHeldSequence(std::size_t stop);
+    void ClampPage();
+    void ClearCells(int bufRow, int firstCol, int lastCol);
+    void DebugLine(std::string_view text) const;
+
+    // Interpreters of the byte that stopped a printable run.
+    std::size_t HandleControl(std::size_t pos);
+    std::size_t HandleEscape(std::size_t pos);
+    std::size_t HandleCsi(std::size_t pos);
+    std::size_t HandlePrivateMode(std::size_t start, std::size_t pos);
+    void SelectGraphicRendition(const std::vector<unsigned>& params);
+    std::size_t HandleTelnet(std::size_t pos, unsigned& echo);
+    std::size_t HandleSubnegotiation(std::size_t pos);
+    void Bell();
+
+    const CZezConfig& m_config;
+    UiHost* m_ui = nullptr;
+    ReplySink* m_replySink = nullptr;
+    SoundPlayer* m_sound = nullptr;
+    ScreenListener* m_listener = nullptr;
+    std::function<bool(std::string_view)> m_hiliteMatcher;
+    std::function<bool()> m_mccpRunning;
+
+    std::vector<std::uint8_t> m_pending;
+    // Rows live in one block each for text and attributes; the oldest row is at
+    // m_ringStart, so dropping it costs nothing however long the scrollback is.
+    std::vector<std::uint8_t> m_text;
+    std::vector<std::uint32_t> m_attr;
+    int m_ringStart = 0;
+    std::deque<ScreenRecord> m_records;
+    SkipState m_skip = SKIP_NONE;
+    bool m_parsing = false;
+    std::vector<unsigned> m_csiParams;
+};

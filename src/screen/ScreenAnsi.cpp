@@ -1,0 +1,328 @@
+// Control characters, escape sequences and control sequences of the screen.
+
+#include "platform/SoundPlayer.h"
+#include "profile/ZezConfig.h"
+#include "screen/MudScreen.h"
+#include "screen/ScreenListener.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint8_t ENQ = 5;
+constexpr std::uint8_t BEL = 7;
+constexpr std::uint8_t BS = 8;
+constexpr std::uint8_t HT = 9;
+constexpr std::uint8_t ESC = 27;
+
+constexpr int TAB_WIDTH = 8;
+constexpr int BELL_TONE_HZ = 37;
+constexpr int BELL_TONE_MS = 37;
+constexpr const char* ANSWERBACK = "ZEZ";
+// Parameter values are kept small enough that cursor arithmetic cannot overflow.
+constexpr unsigned MAX_PARAM_VALUE = 99999;
+constexpr unsigned PRIVATE_MODE_REVERSE = 5;
+
+// SGR values.
+constexpr unsigned SGR_RESET = 0;
+constexpr unsigned SGR_BOLD = 1;
+constexpr unsigned SGR_UNDERLINE = 4;
+constexpr unsigned SGR_BLINK = 5;
+constexpr unsigned SGR_REVERSE = 7;
+constexpr unsigned SGR_FG_BLACK = 30;
+constexpr unsigned SGR_FG_WHITE = 37;
+constexpr unsigned SGR_BG_BLACK = 40;
+constexpr unsigned SGR_BG_WHITE = 47;
+
+// Colour bits of SGR 30+i and 40+i for i = 0 (black) .. 7 (white): red 1, green 2, blue 4.
+constexpr std::uint32_t FG_COLOR[8] = {
+    0,
+    ATTR_FG_RED,
+    ATTR_FG_GREEN,
+    ATTR_FG_RED | ATTR_FG_GREEN,
+    ATTR_FG_BLUE,
+    ATTR_FG_RED | ATTR_FG_BLUE,
+    ATTR_FG_GREEN | ATTR_FG_BLUE,
+    ATTR_FG_MASK,
+};
+constexpr std::uint32_t BG_COLOR[8] = {
+    0,
+    ATTR_BG_RED,
+    ATTR_BG_GREEN,
+    ATTR_BG_RED | ATTR_BG_GREEN,
+    ATTR_BG_BLUE,
+    ATTR_BG_RED | ATTR_BG_BLUE,
+    ATTR_BG_GREEN | ATTR_BG_BLUE,
+    ATTR_BG_MASK,
+};
+
+bool IsDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
+// Bytes that may stand inside a control sequence before its final byte.
+bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+} // namespace
+
+std::size_t CMudScreen::HandleControl(std::size_t pos) {
+    switch (m_pending[pos]) {
+    case ENQ:
+        SendReply(ANSWERBACK, false, true, false, false);
+        break;
+    case BEL:
+        Bell();
+        break;
+    case BS:
+        m_cursorCol = std::max(m_cursorCol - 1, 0);
+        m_bufCol = std::max(m_bufCol - 1, 0);
+        RowAttr(m_bufRow)[m_bufCol] = m_curAttr;
+        break;
+    case HT: {
+        const int oldBufCol = m_bufCol;
+        m_cursorCol = std::min((m_cursorCol / TAB_WIDTH + 1) * TAB_WIDTH, NumCols - 1);
+        m_bufCol = std::min((m_bufCol / TAB_WIDTH + 1) * TAB_WIDTH, NumCols - 1);
+        for (int col = oldBufCol; col < m_bufCol; ++col) {
+            RowText(m_bufRow)[col] = ' ';
+            RowAttr(m_bufRow)[col] = m_curAttr;
+        }
+        break;
+    }
+    case ESC:
+        return HandleEscape(pos);
+    default:
+        // CAN, SUB and the other C0 bytes are ignored.
+        break;
+    }
+    return pos + 1;
+}
+
+void CMudScreen::Bell() {
+    if (m_sound != nullptr) {
+        if (!m_config.BellWav.empty()) {
+            m_sound->PlayFile(m_config.BellWav);
+        } else {
+            m_sound->Beep(BELL_TONE_HZ, BELL_TONE_MS);
+        }
+    }
+    if (m_config.VisualBell && m_listener != nullptr) {
+        m_listener->ScreenVisualBell();
+    }
+}
+
+std::size_t CMudScreen::HandleEscape(std::size_t pos) {
+    if (pos + 1 >= m_pending.size()) {
+        return pos;
+    }
+    switch (m_pending[pos + 1]) {
+    case '[':
+        return HandleCsi(pos);
+    case 'A':
+        if (m_cursorRow > 0) {
+            m_cursorRow -= 1;
+        }
+        break;
+    case 'B':
+        if (m_cursorRow < VisRows - 1) {
+            m_cursorRow += 1;
+        }
+        break;
+    case 'C':
+        if (m_cursorCol < VisCols - 1) {
+            m_cursorCol += 1;
+        }
+        break;
+    case 'D':
+        if (m_cursorCol > 0) {
+            m_cursorCol -= 1;
+        }
+        break;
+    case 'H':
+        GotoCursor(0, 0);
+        break;
+    case 'J':
+        EraseBelow();
+        break;
+    case 'K':
+        EraseToLineEnd();
+        break;
+    case 'Z':
+        SendReply("\x1b/Z", false, true, false, false);
+        break;
+    case 'N':
+    case 'O':
+        // Single shifts: only the ESC goes, the letter shows as text.
+        return pos + 1;
+    default:
+        break;
+    }
+    return pos + 2;
+}
+
+std::size_t CMudScreen::HandleCsi(std::size_t start) {
+    const std::size_t length = m_pending.size();
+    if (start + 2 >= length) {
+        return start;
+    }
+    std::vector<unsigned>& params = m_csiParams;
+    params.clear();
+    std::size_t paramCount = 0;
+    std::size_t pos = start + 2;
+    for (;;) {
+        if (m_pending[pos] == ';') {
+            if (++pos >= length) {
+                return start;
+            }
+        }
+        unsigned value = 0;
+        while (pos < length && IsDigit(m_pending[pos])) {
+            value = std::min(value * 10 + (m_pending[pos] - '0'), MAX_PARAM_VALUE);
+            ++pos;
+        }
+        if (pos >= length) {
+            return start;
+        }
+        ++paramCount;
+        if (params.size() < MAX_CSI_PARAMS) {
+            params.push_back(value);
+        }
+        if (m_pending[pos] != ';') {
+            break;
+        }
+    }
+    const unsigned n = params[0];
+    const unsigned m = params.size() > 1 ? params[1] : 0;
+    const int rows = static_cast<int>(n);
+    switch (m_pending[pos]) {
+    case 'A':
+        MoveCursor(-rows, 0);
+        break;
+    case 'B':
+        MoveCursor(rows, 0);
+        break;
+    case 'C':
+        MoveCursor(0, rows);
+        break;
+    case 'D':
+        MoveCursor(0, -rows);
+        break;
+    case 'H':
+    case 'f':
+        if (paramCount == 1) {
+            GotoCursor(rows, 0);
+        } else if (paramCount == 2) {
+            GotoCursor(rows, static_cast<int>(m));
+        }
+        break;
+    case 'J':
+        if (n == 0) {
+            ClearScreen();
+        } else if (n == 1) {
+            EraseAbove();
+        } else if (n == 2) {
+            ClearScreen();
+            m_regionTop = 0;
+            m_regionBottom = VisRows;
+        }
+        break;
+    case 'K':
+        if (n == 1) {
+            EraseToLineStart();
+        } else {
+            EraseLine();
+        }
+        break;
+    case 'm':
+        SelectGraphicRendition(params);
+        break;
+    case 'c':
+        if (paramCount == 1 && n == 0) {
+            SendReply("\x1b[?1;0c", false, true, false, false);
+        }
+        break;
+    case 'n':
+        if (paramCount == 1 && n == 5) {
+            SendReply("\x1b[c", false, true, false, false);
+        } else if (paramCount == 1 && n == 6) {
+            SendReply("\x1b[" + std::to_string(m_cursorRow) + ";" + std::to_string(m_cursorCol) +
+                          "R",
+                      false, true, false, false);
+        }
+        break;
+    case 'r':
+        if (paramCount == 2) {
+            // Kept inside the page so that the cursor can never leave it.
+            m_regionBottom = std::clamp(static_cast<int>(m), 1, VisRows);
+            m_regionTop = std::clamp(static_cast<int>(n), 0, m_regionBottom - 1);
+        } else {
+            m_regionTop = 0;
+            m_regionBottom = VisRows;
+        }
+        m_cursorRow = std::min(m_cursorRow, VisRows - 1);
+        break;
+    case '?':
+        return HandlePrivateMode(start, pos + 1);
+    default:
+        // Every other final byte is consumed and ignored.
+        break;
+    }
+    return pos + 1;
+}
+
+// ESC [ ? number h / l: only mode 5 (reverse video) does something. A sequence with more
+// than one number is skipped through its final byte.
+std::size_t CMudScreen::HandlePrivateMode(std::size_t start, std::size_t pos) {
+    const std::size_t length = m_pending.size();
+    unsigned number = 0;
+    while (pos < length && IsDigit(m_pending[pos])) {
+        number = std::min(number * 10 + (m_pending[pos] - '0'), MAX_PARAM_VALUE);
+        ++pos;
+    }
+    if (pos >= length) {
+        return start;
+    }
+    const std::uint8_t byte = m_pending[pos];
+    if (byte == 'h' || byte == 'l') {
+        if (number == PRIVATE_MODE_REVERSE) {
+            m_curAttr = byte == 'h' ? (m_curAttr | ATTR_REVERSE) : (m_curAttr & ~ATTR_REVERSE);
+        }
+        return pos + 1;
+    }
+    while (pos < length && IsParameterOrIntermediate(m_pending[pos])) {
+        ++pos;
+    }
+    if (pos >= length) {
+        return start;
+    }
+    // A final byte ends the sequence; anything else is left to be interpreted.
+    return IsFinal(m_pending[pos]) ? pos + 1 : pos;
+}
+
+void CMudScreen::SelectGraphicRendition(const std::vector<unsigned>& params) {
+    bool boldSeen = false;
+    for (unsigned value : params) {
+        if (value == SGR_RESET) {
+            m_curAttr = params.size() == 1 ? ATTR_NORMAL : ATTR_GREY;
+        } else if (value == SGR_BOLD) {
+            m_curAttr |= ATTR_BOLD;
+            boldSeen = true;
+        } else if (value == SGR_UNDERLINE || value == SGR_BLINK) {
+            // Accepted without a visible effect.
+        } else if (value == SGR_REVERSE) {
+            m_curAttr |= ATTR_REVERSE;
+        } else if (value == SGR_FG_BLACK) {
+            if (boldSeen) {
+                m_curAttr |= ATTR_GREY;
+            }
+        } else if (value > SGR_FG_BLACK && value < SGR_FG_WHITE) {
+            m_curAttr &= ~(ATTR_NORMAL | ATTR_GREY | ATTR_FG_MASK);
+            m_curAttr |= FG_COLOR[value - SGR_FG_BLACK];
+        } else if (value == SGR_FG_WHITE) {
+            m_curAttr &= ~ATTR_GREY;
+            m_curAttr |= ATTR_FG_MASK;
+        } else if (value > SGR_BG_BLACK && value < SGR_BG_WHITE) {
+            m_curAttr &= ~(ATTR_NORMAL | ATTR_BG_MASK);
+            m_curAttr |= BG_COLOR[value - SGR_BG_BLACK];
+        } else if (value == SGR_BG_WHITE) {
+            m_curAttr |= ATTR_BG_MASK;
+        }
+    }
+}

@@ -1,0 +1,260 @@
+#include "ReplaySession.h"
+
+#include "ScenarioText.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+// One socket read takes at most this many bytes.
+constexpr std::size_t READ_SIZE = 2047;
+
+std::string_view Trim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// Splits off the first word of text; text keeps the rest, trimmed.
+std::string_view NextWord(std::string_view& text) {
+    text = Trim(text);
+    const std::size_t end = text.find_first_of(" \t");
+    const std::string_view word = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : Trim(text.substr(end));
+    return word;
+}
+
+int ParseInt(std::string_view word, std::string_view what) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) {
+        throw StepError("bad " + std::string(what) + ": " + std::string(word));
+    }
+    return value;
+}
+
+// The whole argument as one STRING.
+std::string ParseStringArg(std::string_view args) {
+    std::size_t pos = 0;
+    args = Trim(args);
+    std::optional<std::string> text = ParseString(args, pos);
+    if (!text || pos != args.size()) {
+        throw StepError("bad string: " + std::string(args));
+    }
+    return *text;
+}
+
+void NotBuilt(std::string_view what) {
+    throw StepError("'" + std::string(what) + "' is not available in this version");
+}
+
+} // namespace
+
+CReplaySession::CReplaySession(std::ostream& out, bool bench) : m_out(out), m_bench(bench) {
+    m_view = std::make_unique<CChildView>(m_config, static_cast<UiHost&>(*this));
+    m_view->SetByteSink(this);
+    m_view->SetSoundPlayer(this);
+    m_view->SetLineHook([this](const ScreenRecord& record) {
+        if (m_traceLines) {
+            Event("line: " + EscapeText(record.text) + (record.repeated() ? " (repeated)" : ""));
+        }
+    });
+    // Until connections are made for real, the session counts as connected.
+    m_view->OnConnected();
+}
+
+CReplaySession::~CReplaySession() = default;
+
+void CReplaySession::RunFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw StepError(path.string() + ": cannot open the scenario");
+    }
+    const std::filesystem::path folder = path.parent_path();
+    const StepContext context{&folder};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        try {
+            RunStep(line, context);
+        } catch (const StepError& error) {
+            throw StepError(path.string() + ":" + std::to_string(number) + ": " + error.what());
+        }
+    }
+}
+
+void CReplaySession::RunStep(std::string_view line, const StepContext& context) {
+    std::string_view args = Trim(line);
+    if (args.empty() || args.front() == '#') {
+        return;
+    }
+    const std::string_view step = NextWord(args);
+    if (step == "set") {
+        StepSet(args);
+    } else if (step == "size") {
+        StepSize(args);
+    } else if (step == "connect") {
+        StepConnect(args);
+    } else if (step == "recv") {
+        StepRecv(args);
+    } else if (step == "recvfile") {
+        StepRecvFile(args, context);
+    } else if (step == "close") {
+        StepClose(args);
+    } else if (step == "answer") {
+        StepAnswer(args);
+    } else if (step == "trace") {
+        StepTrace(args);
+    } else if (step == "dump") {
+        StepDump(args);
+    } else if (step == "autoconnect" || step == "type" || step == "key" || step == "tick" ||
+               step == "wait" || step == "save" || step == "load" || step == "client" ||
+               step == "panel" || step == "editor" || step == "motd") {
+        NotBuilt(step);
+    } else {
+        throw StepError("unknown step '" + std::string(step) + "'");
+    }
+}
+
+void CReplaySession::StepSet(Args args) {
+    const std::string_view key = NextWord(args);
+    const ZezConfigKey* entry = FindZezConfigKey(key);
+    if (entry == nullptr) {
+        throw StepError("unknown setting '" + std::string(key) + "'");
+    }
+    if (args.empty()) {
+        throw StepError("set needs a value");
+    }
+    std::string value;
+    if (args.front() == '"') {
+        value = ParseStringArg(args);
+    } else {
+        value = std::to_string(ParseInt(args, "number"));
+    }
+    SetZezConfigValue(m_config, *entry, value);
+    m_view->ApplySettings();
+}
+
+void CReplaySession::StepSize(Args args) {
+    const int rows = ParseInt(NextWord(args), "row count");
+    const int cols = ParseInt(NextWord(args), "column count");
+    if (rows <= 0 || cols <= 0 || !args.empty()) {
+        throw StepError("size needs a positive row and column count");
+    }
+    CMudScreen& screen = m_view->m_screen;
+    screen.Layout(cols * screen.ChWidth, rows * screen.ChHeight);
+}
+
+void CReplaySession::StepConnect(Args /*args*/) {
+    // The in-process peer accepts at once (again, after a close).
+    m_view->OnConnected();
+}
+
+void CReplaySession::StepRecv(Args args) { Receive(ParseStringArg(args)); }
+
+void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
+    const std::filesystem::path path = *context.folder / std::filesystem::path(std::string(args));
+    std::ifstream in(path, std::ios::binary);
+    if (args.empty() || !in) {
+        throw StepError("cannot read '" + std::string(args) + "'");
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Receive(bytes);
+}
+
+void CReplaySession::StepClose(Args /*args*/) { m_view->Disconnect(); }
+
+void CReplaySession::StepAnswer(Args args) { m_answers.push_back(ParseStringArg(args)); }
+
+void CReplaySession::StepTrace(Args args) {
+    if (NextWord(args) != "lines") {
+        throw StepError("trace takes 'lines'");
+    }
+    m_traceLines = true;
+}
+
+void CReplaySession::StepDump(Args args) {
+    const std::string_view what = NextWord(args);
+    const CMudScreen& screen = m_view->m_screen;
+    if (what == "screen") {
+        for (int row = 0; row <= screen.m_bufRow; ++row) {
+            Event("|" + EscapeText(screen.RowString(row)));
+        }
+    } else if (what == "attrs") {
+        for (int row = 0; row <= screen.m_bufRow; ++row) {
+            std::ostringstream line;
+            line << '@' << row << std::hex;
+            const std::uint32_t* attr = screen.RowAttr(row);
+            const int used = static_cast<int>(screen.RowString(row).size());
+            for (int first = 0; first < used;) {
+                int last = first;
+                while (last + 1 < used && attr[last + 1] == attr[first]) {
+                    ++last;
+                }
+                line << ' ' << std::dec << first << '-' << last << ':' << std::hex << attr[first];
+                first = last + 1;
+            }
+            Event(line.str());
+        }
+    } else if (what == "cursor") {
+        Event("cursor buf=" + std::to_string(screen.m_bufRow) + "," +
+              std::to_string(screen.m_bufCol) + " page=" + std::to_string(screen.m_cursorRow) +
+              "," + std::to_string(screen.m_cursorCol) + " base=" + std::to_string(screen.m_baseRow));
+    } else if (what == "settings") {
+        for (const ZezConfigKey& key : ZezConfigKeys()) {
+            const std::string value = ZezConfigValueText(m_config, key);
+            Event(std::string(key.name) + "=" +
+                  (key.intField != nullptr ? value : QuoteString(value)));
+        }
+    } else if (what == "route" || what == "vars" || what == "log" || what == "list" ||
+               what == "panel" || what == "file") {
+        NotBuilt("dump " + std::string(what));
+    } else {
+        throw StepError("unknown dump '" + std::string(what) + "'");
+    }
+}
+
+void CReplaySession::Receive(std::string_view bytes) {
+    m_bytesReceived += bytes.size();
+    for (std::size_t at = 0; at < bytes.size(); at += READ_SIZE) {
+        const std::string_view chunk = bytes.substr(at, READ_SIZE);
+        if (!m_view->m_connected) {
+            // Nothing reads a socket that is not connected.
+            continue;
+        }
+        m_view->ReceiveData(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
+    }
+}
+
+void CReplaySession::Event(std::string_view line) {
+    if (!m_bench) {
+        m_out << line << '\n';
+    }
+}
+
+void CReplaySession::StatusLine(std::string_view text) { Event("status: " + EscapeText(text)); }
+
+void CReplaySession::MessageBox(std::string_view text, std::string_view /*caption*/) {
+    Event("box: " + EscapeText(text));
+}
+
+long CReplaySession::Send(const std::uint8_t* bytes, std::size_t length) {
+    Event("> " + QuoteString({reinterpret_cast<const char*>(bytes), length}));
+    return static_cast<long>(length);
+}
+
+void CReplaySession::PlayFile(std::string_view path) { Event("sound: " + EscapeText(path)); }
+
+void CReplaySession::Beep(int hz, int ms) {
+    Event("beep: " + std::to_string(hz) + " " + std::to_string(ms));
+}
+
+void CReplaySession::StopAll() { Event("stop sound"); }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "connection/ChildView.h"
+#include "platform/ByteSink.h"
+#include "platform/SoundPlayer.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A step that cannot run: the runner reports it with the file and line and exits 2.
+class StepError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The client's session without a window: the same core as the application, with the
+// platform answered by the runner. Every observable event becomes one output line.
+class CReplaySession : private UiHost, private ByteSink, private SoundPlayer {
+public:
+    CReplaySession(std::ostream& out, bool bench);
+    ~CReplaySession() override;
+
+    // Runs every step of a scenario file; throws StepError naming file and line.
+    void RunFile(const std::filesystem::path& path);
+
+    std::uint64_t BytesReceived() const { return m_bytesReceived; }
+
+private:
+    using Args = std::string_view;
+    struct StepContext {
+        const std::filesystem::path* folder;
+    };
+
+    void RunStep(std::string_view line, const StepContext& context);
+
+    void StepSet(Args args);
+    void StepSize(Args args);
+    void StepConnect(Args args);
+    void StepRecv(Args args);
+    void StepRecvFile(Args args, const StepContext& context);
+    void StepClose(Args args);
+    void StepAnswer(Args args);
+    void StepTrace(Args args);
+    void StepDump(Args args);
+
+    void Receive(std::string_view bytes);
+    void Event(std::string_view line);
+
+    // UiHost
+    void StatusLine(std::string_view text) override;
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    // ByteSink
+    long Send(const std::uint8_t* bytes, std::size_t length) override;
+    // SoundPlayer
+    void PlayFile(std::string_view path) override;
+    void Beep(int hz, int ms) override;
+    void StopAll() override;
+
+    std::ostream& m_out;
+    bool m_bench;
+    bool m_traceLines = false;
+    std::uint64_t m_bytesReceived = 0;
+    std::deque<std::string> m_answers;
+    CZezConfig m_config;
+    std::unique_ptr<CChildView> m_view;
+};
