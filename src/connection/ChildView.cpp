@@ -18,9 +18,13 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui)
     ApplySettings();
 }
 
-void CChildView::SetSoundPlayer(SoundPlayer* sound) { m_screen.SetSoundPlayer(sound); }
+void CChildView::SetSoundPlayer(SoundPlayer* sound) {
+    m_screen.SetSoundPlayer(sound);
+}
 
-void CChildView::ApplySettings() { m_screen.ApplyScrollLines(); }
+void CChildView::ApplySettings() {
+    m_screen.ApplyScrollLines();
+}
 
 void CChildView::ShowMessage(std::string_view text, bool screen) {
     if (!screen) {
@@ -99,7 +103,9 @@ int CChildView::SendBytes(const std::uint8_t* bytes, std::size_t length) {
     return static_cast<int>(sent);
 }
 
-void CChildView::OnConnected() { m_connected = true; }
+void CChildView::OnConnected() {
+    m_connected = true;
+}
 
 void CChildView::Disconnect() {
     if (m_connected) {

@@ -26,7 +26,9 @@ public:
     void SetByteSink(ByteSink* sink) { m_sink = sink; }
     void SetSoundPlayer(SoundPlayer* sound);
     // Receives every completed screen line, as the command triggers do.
-    void SetLineHook(std::function<void(const ScreenRecord&)> hook) { m_lineHook = std::move(hook); }
+    void SetLineHook(std::function<void(const ScreenRecord&)> hook) {
+        m_lineHook = std::move(hook);
+    }
 
     // Applies the settings that the session and its screen read (a new ScrollLines
     // rebuilds the buffer).

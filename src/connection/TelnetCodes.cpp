@@ -9,8 +9,8 @@ namespace {
 constexpr std::uint8_t FIRST_NAMED_COMMAND = 236;
 
 constexpr std::array<const char*, 20> COMMAND_NAMES = {
-    "EOF", "SUSP", "ABORT", "EOR",  "SE", "NOP", "DMARK", "BRK", "IP",   "AO",
-    "AYT", "EC",   "EL",    "GA",   "SB", "WILL", "WONT", "DO",  "DONT", "IAC",
+    "EOF", "SUSP", "ABORT", "EOR", "SE", "NOP",  "DMARK", "BRK", "IP",   "AO",
+    "AYT", "EC",   "EL",    "GA",  "SB", "WILL", "WONT",  "DO",  "DONT", "IAC",
 };
 
 constexpr std::array<const char*, TELOPT_LAST_NAMED + 1> OPTION_NAMES = {

@@ -112,7 +112,9 @@ const std::array<ZezConfigKey, 95>& KeyTable() {
 
 } // namespace
 
-std::span<const ZezConfigKey> ZezConfigKeys() { return KeyTable(); }
+std::span<const ZezConfigKey> ZezConfigKeys() {
+    return KeyTable();
+}
 
 const ZezConfigKey* FindZezConfigKey(std::string_view name) {
     for (const ZezConfigKey& key : KeyTable()) {
@@ -123,7 +125,9 @@ const ZezConfigKey* FindZezConfigKey(std::string_view name) {
     return nullptr;
 }
 
-CZezConfig::CZezConfig() { ResetToDefaults(); }
+CZezConfig::CZezConfig() {
+    ResetToDefaults();
+}
 
 void CZezConfig::ResetToDefaults() {
     for (const ZezConfigKey& key : KeyTable()) {

@@ -26,7 +26,6 @@ inline constexpr std::uint32_t ATTR_SMILEY_WINK = 0x20000000;
 
 inline constexpr std::uint32_t ATTR_FG_MASK = ATTR_FG_RED | ATTR_FG_GREEN | ATTR_FG_BLUE;
 inline constexpr std::uint32_t ATTR_BG_MASK = ATTR_BG_RED | ATTR_BG_GREEN | ATTR_BG_BLUE;
-inline constexpr std::uint32_t ATTR_SMILEY_MASK = ATTR_SMILEY_SMILE | ATTR_SMILEY_FROWN |
-                                                  ATTR_SMILEY_GRIN | ATTR_SMILEY_GASP |
-                                                  ATTR_SMILEY_CROSS | ATTR_SMILEY_TONGUE |
-                                                  ATTR_SMILEY_WINK;
+inline constexpr std::uint32_t ATTR_SMILEY_MASK =
+    ATTR_SMILEY_SMILE | ATTR_SMILEY_FROWN | ATTR_SMILEY_GRIN | ATTR_SMILEY_GASP |
+    ATTR_SMILEY_CROSS | ATTR_SMILEY_TONGUE | ATTR_SMILEY_WINK;

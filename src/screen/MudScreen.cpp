@@ -147,8 +147,7 @@ unsigned CMudScreen::AddText(const std::uint8_t* bytes, std::size_t length) {
     return ParseBuffer();
 }
 
-void CMudScreen::SendReply(std::string_view text, bool echo, bool raw, bool immediate,
-                           bool force) {
+void CMudScreen::SendReply(std::string_view text, bool echo, bool raw, bool immediate, bool force) {
     if (m_noReplies && !force) {
         return;
     }
@@ -243,8 +242,7 @@ std::size_t CMudScreen::DropHeldSequence(std::size_t stop) {
                   " bytes.");
     } else {
         m_skip = SKIP_CSI;
-        DebugLine("Dropped an unfinished escape sequence of " + std::to_string(held) +
-                  " bytes.");
+        DebugLine("Dropped an unfinished escape sequence of " + std::to_string(held) + " bytes.");
     }
     return m_pending.size();
 }
@@ -382,9 +380,9 @@ void CMudScreen::AdvanceRow(int count) {
 std::string_view CMudScreen::RowString(int row) const {
     const std::uint8_t* text = RowText(row);
     const void* end = std::memchr(text, 0, static_cast<std::size_t>(NumCols));
-    const std::size_t length = end == nullptr ? static_cast<std::size_t>(NumCols)
-                                              : static_cast<std::size_t>(
-                                                    static_cast<const std::uint8_t*>(end) - text);
+    const std::size_t length =
+        end == nullptr ? static_cast<std::size_t>(NumCols)
+                       : static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - text);
     return {reinterpret_cast<const char*>(text), length};
 }
 
@@ -430,7 +428,8 @@ void CMudScreen::Layout(int clientWidth, int clientHeight) {
         m_listener->ScreenInvalidateAll();
     }
     if (m_config.ClientDebug) {
-        DebugLine("ChWidth: " + std::to_string(ChWidth) + "  ChHeight: " + std::to_string(ChHeight));
+        DebugLine("ChWidth: " + std::to_string(ChWidth) +
+                  "  ChHeight: " + std::to_string(ChHeight));
         DebugLine("NumRows: " + std::to_string(NumRows) + "  NumCols: " + std::to_string(NumCols));
         DebugLine("VisRows: " + std::to_string(VisRows) + "  VisCols: " + std::to_string(VisCols));
     }
@@ -538,7 +537,9 @@ void CMudScreen::EraseToLineStart() {
     ClearCells(m_baseRow + m_cursorRow, 0, m_baseCol + m_cursorCol);
 }
 
-void CMudScreen::EraseLine() { ClearRow(m_cursorRow); }
+void CMudScreen::EraseLine() {
+    ClearRow(m_cursorRow);
+}
 
 void CMudScreen::EraseBelow() {
     EraseToLineEnd();

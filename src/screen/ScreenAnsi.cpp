@@ -56,10 +56,16 @@ constexpr std::uint32_t BG_COLOR[8] = {
     ATTR_BG_MASK,
 };
 
-bool IsDigit(std::uint8_t byte) { return byte >= '0' && byte <= '9'; }
+bool IsDigit(std::uint8_t byte) {
+    return byte >= '0' && byte <= '9';
+}
 // Bytes that may stand inside a control sequence before its final byte.
-bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
-bool IsFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool IsParameterOrIntermediate(std::uint8_t byte) {
+    return byte >= 0x20 && byte <= 0x3F;
+}
+bool IsFinal(std::uint8_t byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
 
 } // namespace
 

@@ -158,7 +158,9 @@ void CReplaySession::StepConnect(Args /*args*/) {
     m_view->OnConnected();
 }
 
-void CReplaySession::StepRecv(Args args) { Receive(ParseStringArg(args)); }
+void CReplaySession::StepRecv(Args args) {
+    Receive(ParseStringArg(args));
+}
 
 void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
     const std::filesystem::path path = *context.folder / std::filesystem::path(std::string(args));
@@ -170,9 +172,13 @@ void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
     Receive(bytes);
 }
 
-void CReplaySession::StepClose(Args /*args*/) { m_view->Disconnect(); }
+void CReplaySession::StepClose(Args /*args*/) {
+    m_view->Disconnect();
+}
 
-void CReplaySession::StepAnswer(Args args) { m_answers.push_back(ParseStringArg(args)); }
+void CReplaySession::StepAnswer(Args args) {
+    m_answers.push_back(ParseStringArg(args));
+}
 
 void CReplaySession::StepTrace(Args args) {
     if (NextWord(args) != "lines") {
@@ -207,7 +213,8 @@ void CReplaySession::StepDump(Args args) {
     } else if (what == "cursor") {
         Event("cursor buf=" + std::to_string(screen.m_bufRow) + "," +
               std::to_string(screen.m_bufCol) + " page=" + std::to_string(screen.m_cursorRow) +
-              "," + std::to_string(screen.m_cursorCol) + " base=" + std::to_string(screen.m_baseRow));
+              "," + std::to_string(screen.m_cursorCol) +
+              " base=" + std::to_string(screen.m_baseRow));
     } else if (what == "settings") {
         for (const ZezConfigKey& key : ZezConfigKeys()) {
             const std::string value = ZezConfigValueText(m_config, key);
@@ -240,7 +247,9 @@ void CReplaySession::Event(std::string_view line) {
     }
 }
 
-void CReplaySession::StatusLine(std::string_view text) { Event("status: " + EscapeText(text)); }
+void CReplaySession::StatusLine(std::string_view text) {
+    Event("status: " + EscapeText(text));
+}
 
 void CReplaySession::MessageBox(std::string_view text, std::string_view /*caption*/) {
     Event("box: " + EscapeText(text));
@@ -251,10 +260,14 @@ long CReplaySession::Send(const std::uint8_t* bytes, std::size_t length) {
     return static_cast<long>(length);
 }
 
-void CReplaySession::PlayFile(std::string_view path) { Event("sound: " + EscapeText(path)); }
+void CReplaySession::PlayFile(std::string_view path) {
+    Event("sound: " + EscapeText(path));
+}
 
 void CReplaySession::Beep(int hz, int ms) {
     Event("beep: " + std::to_string(hz) + " " + std::to_string(ms));
 }
 
-void CReplaySession::StopAll() { Event("stop sound"); }
+void CReplaySession::StopAll() {
+    Event("stop sound");
+}
