@@ -2,7 +2,10 @@
 
 #include "ScenarioText.h"
 
+#include "screen/ColorResolve.h"
+
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -49,6 +52,14 @@ std::string ParseStringArg(std::string_view args) {
         throw StepError("bad string: " + std::string(args));
     }
     return *text;
+}
+
+std::string TrueColor(const CellColors& colors) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "\x1b[%s38;2;%d;%d;%d;48;2;%d;%d;%dm",
+                  colors.urlFont ? "4;" : "24;", colors.text.r, colors.text.g, colors.text.b,
+                  colors.back.r, colors.back.g, colors.back.b);
+    return buffer;
 }
 
 void NotBuilt(std::string_view what) {
@@ -221,11 +232,35 @@ void CReplaySession::StepDump(Args args) {
             Event(std::string(key.name) + "=" +
                   (key.intField != nullptr ? value : QuoteString(value)));
         }
+    } else if (what == "render") {
+        DumpRender();
     } else if (what == "route" || what == "vars" || what == "log" || what == "list" ||
                what == "panel" || what == "file") {
         NotBuilt("dump " + std::string(what));
     } else {
         throw StepError("unknown dump '" + std::string(what) + "'");
+    }
+}
+
+// Each row as the window paints it (runs of equal attributes, resolved colours), written
+// with 24-bit terminal colours so that a terminal shows what the player would see.
+void CReplaySession::DumpRender() {
+    const CMudScreen& screen = m_view->m_screen;
+    const CellColors window{m_config.colors[CLR_NORMAL], m_config.colors[CLR_BACKGROUND], false};
+    for (int row = 0; row <= screen.m_bufRow; ++row) {
+        std::string line;
+        const std::string_view text = screen.RowString(row);
+        const std::uint32_t* attr = screen.RowAttr(row);
+        CellColors colors = window;
+        for (std::size_t col = 0; col < text.size(); ++col) {
+            if (col == 0 || attr[col] != attr[col - 1]) {
+                colors = ResolveColors(attr[col], m_config.ColorCheck != 0, m_config.colors, colors);
+                line += TrueColor(colors);
+            }
+            const unsigned char c = static_cast<unsigned char>(text[col]);
+            line += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+        }
+        Event(line + "\x1b[0m");
     }
 }
 

@@ -51,6 +51,7 @@ private:
     void StepAnswer(Args args);
     void StepTrace(Args args);
     void StepDump(Args args);
+    void DumpRender();
 
     void Receive(std::string_view bytes);
     void Event(std::string_view line);
