@@ -254,7 +254,8 @@ void CReplaySession::DumpRender() {
         CellColors colors = window;
         for (std::size_t col = 0; col < text.size(); ++col) {
             if (col == 0 || attr[col] != attr[col - 1]) {
-                colors = ResolveColors(attr[col], m_config.ColorCheck != 0, m_config.colors, colors);
+                colors =
+                    ResolveColors(attr[col], m_config.ColorCheck != 0, m_config.colors, colors);
                 line += TrueColor(colors);
             }
             const unsigned char c = static_cast<unsigned char>(text[col]);
