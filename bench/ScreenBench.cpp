@@ -4,6 +4,7 @@
 
 #include "connection/ChildView.h"
 #include "platform/ByteSink.h"
+#include "platform/PollEventLoop.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
@@ -35,15 +36,15 @@ void ReceivePath(benchmark::State& state) {
     Quiet quiet;
     CZezConfig config;
     config.ScrollLines = std::to_string(state.range(0));
-    CChildView view(config, quiet);
-    view.SetByteSink(&quiet);
-    view.OnConnected();
+    CPollEventLoop loop(true);
+    CChildView view(config, quiet, loop);
+    view.AttachConnection(&quiet);
     std::size_t lines = 0;
     view.SetLineHook([&lines](const ScreenRecord&) { ++lines; });
     for (auto _ : state) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
         for (std::size_t at = 0; at < text.size(); at += READ_SIZE) {
-            view.ReceiveData(bytes + at, std::min(READ_SIZE, text.size() - at));
+            view.HandleReceived(bytes + at, std::min(READ_SIZE, text.size() - at));
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

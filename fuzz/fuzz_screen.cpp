@@ -3,6 +3,7 @@
 
 #include "connection/ChildView.h"
 #include "platform/ByteSink.h"
+#include "platform/PollEventLoop.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
@@ -48,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += 2;
     size -= 2;
 
-    CChildView view(config, platform);
-    view.SetByteSink(&platform);
+    CPollEventLoop loop(true);
+    CChildView view(config, platform, loop);
     view.SetSoundPlayer(&platform);
-    view.OnConnected();
+    view.AttachConnection(&platform);
     if (flags & 0x80) {
         view.m_screen.Layout(40 * view.m_screen.ChWidth, 5 * view.m_screen.ChHeight);
     }
     for (std::size_t at = 0; at < size; at += chunk) {
         const std::size_t n = size - at < chunk ? size - at : chunk;
-        view.ReceiveData(data + at, n);
+        view.HandleReceived(data + at, n);
         if (view.m_screen.PendingLength() > MAX_PENDING || view.m_screen.HasRecords()) {
             std::abort();
         }

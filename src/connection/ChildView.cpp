@@ -1,14 +1,28 @@
 #include "connection/ChildView.h"
 
-#include "platform/ByteSink.h"
+#include "connection/MudSocket.h"
+#include "platform/EventLoop.h"
+#include "platform/Tcp.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <algorithm>
-#include <string>
+#include <chrono>
+#include <sys/socket.h>
 
-CChildView::CChildView(CZezConfig& config, UiHost& ui)
-    : m_screen(config), m_config(config), m_ui(ui) {
+namespace {
+
+// Worker messages are cut to this length, as the queue between threads holds them.
+constexpr std::size_t THREAD_MESSAGE_MAX = 254;
+constexpr std::size_t LOGIN_TEXT_MAX = 255;
+constexpr char LOGIN_SEPARATOR = ';';
+constexpr int CLIENT_COUNTDOWN_MAX_SECONDS = 60;
+constexpr int JOIN_POLL_MS = 5;
+
+} // namespace
+
+CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
+    : m_screen(config), m_config(config), m_ui(ui), m_loop(loop), m_dialer(tcp::Connect) {
     // Only the session's own screen answers the server and keeps its records.
     m_screen.m_noReplies = false;
     m_screen.m_discardRecords = false;
@@ -16,6 +30,12 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui)
     m_screen.SetReplySink(this);
     m_screen.SetMccpRunning([this] { return m_mccpActive; });
     ApplySettings();
+}
+
+CChildView::~CChildView() {
+    *m_alive = false;
+    CloseSocket();
+    JoinConnectThread();
 }
 
 void CChildView::SetSoundPlayer(SoundPlayer* sound) {
@@ -36,13 +56,216 @@ void CChildView::ShowMessage(std::string_view text, bool screen) {
     m_screen.AddText(line);
 }
 
-void CChildView::ReceiveData(const std::uint8_t* bytes, std::size_t length) {
+void CChildView::ReportSocketError(int code) {
+    ShowMessage(tcp::SocketErrorText(code), true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Connecting
+
+void CChildView::Connect() {
+    if (m_connected) {
+        ShowMessage("VozEvuz: Already connected.", true);
+        return;
+    }
+    const std::string& host = m_config.IpAddress;
+    const std::string& port = m_config.IpPort;
+    if (m_connectRunning) {
+        ShowMessage("VozEvuz: Already connecting to " + host + ":" + port + " ... ", true);
+        return;
+    }
+    const int portNumber = CZezConfig::AsInt(port);
+    if (host.empty() || port.empty() || portNumber <= 0 || portNumber >= MAX_PORT) {
+        m_ui.MessageBox("VozEvuz: No valid server address and port (Options->Config to edit).",
+                        "Error...");
+        return;
+    }
+    ShowMessage("VozEvuz: Connecting to " + host + ":" + port + " ...", true);
+
+    m_pSocket.reset(CreateMudSocket());
+    if (!m_pSocket) {
+        ShowMessage("VozEvuz: CreateMudSocket() failed...", false);
+        ReportSocketError(tcp::LastError());
+        return;
+    }
+
+    MudConnectJob job;
+    job.fd = m_pSocket->Fd();
+    job.host = host;
+    job.port = port;
+    job.socks = m_config.SocksEnabled != 0;
+    job.socksIp = m_config.SocksIp;
+    job.socksPort = m_config.SocksPort;
+    job.userId = m_config.Username;
+    job.debug = m_config.ClientDebug != 0;
+    job.dial = m_dialer;
+    const std::weak_ptr<bool> alive = m_alive;
+    EventLoop& loop = m_loop;
+    job.report = [alive, &loop, this](const std::string& text) {
+        const std::string cut = text.substr(0, THREAD_MESSAGE_MAX);
+        loop.Post([alive, this, cut] {
+            if (alive.lock()) {
+                ShowMessage(cut, false);
+            }
+        });
+    };
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    m_connectDone = done;
+    job.done = [alive, &loop, this, done](bool success, int error) {
+        done->store(true);
+        loop.Post([alive, this, done, success, error] {
+            // A result that Disconnect gave up waiting for is not ours any more.
+            if (alive.lock() && m_connectDone == done) {
+                JoinConnectThread();
+                OnConnectResult(success, error);
+            }
+        });
+    };
+    m_connectRunning = true;
+    m_pConnectThread = std::thread([job = std::move(job)] { Thread_MudConnect(job); });
+}
+
+void CChildView::JoinConnectThread() {
+    if (!m_pConnectThread.joinable()) {
+        m_connectRunning = false;
+        return;
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(CONNECT_JOIN_MS);
+    while (m_connectDone && !m_connectDone->load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(JOIN_POLL_MS));
+    }
+    if (!m_connectDone || m_connectDone->load()) {
+        m_pConnectThread.join();
+    } else {
+        // Stuck in a name look-up: let it end on its own; its result will be ignored, and
+        // its socket is left open so that it can never connect a descriptor reused since.
+        m_pConnectThread.detach();
+        m_leakSocket = true;
+    }
+    m_connectDone.reset();
+    m_connectRunning = false;
+}
+
+void CChildView::OnConnectResult(bool success, int error) {
+    if (!success) {
+        CloseSocket();
+        ShowMessage(m_autoConnecting ? "VozEvuz: AutoConnection failed..."
+                                     : "VozEvuz: Connection failed...",
+                    true);
+        m_autoConnecting = false;
+        if (error > 0) {
+            ReportSocketError(error);
+        }
+        return;
+    }
+    m_config.MudCons += 1;
+    const int fd = m_pSocket->Fd();
+    tcp::SetNonBlocking(fd, true);
+    m_loop.WatchSocket(
+        fd, [this] { OnReceive(0); }, [this] { OnReceive(tcp::NOT_CONNECTED); });
+    m_sink = m_pSocket.get();
+    m_connected = true;
+    if (!m_autoConnecting) {
+        return;
+    }
+    m_autoConnecting = false;
+    SendLine(m_config.Username, false, false);
+    SendLine(m_config.Password, false, false);
+    SendLoginText(m_config.LoginText);
+    if (m_config.AutoClientCheck && m_config.AutoClientWait) {
+        const int seconds = CZezConfig::AsInt(m_config.AutoClientTime);
+        if (seconds > 0) {
+            const int wait = std::min(seconds, CLIENT_COUNTDOWN_MAX_SECONDS);
+            ShowMessage("DezUzivoz: Client connect in " + std::to_string(wait) + " seconds...",
+                        false);
+        } else {
+            StartClientConnection();
+        }
+    }
+}
+
+void CChildView::AutoConnect() {
+    if (!m_config.AutoTermCheck && !m_config.AutoClientCheck) {
+        return;
+    }
+    if (m_config.AutoTermCheck) {
+        m_autoConnecting = true;
+        Connect();
+    }
+    if (m_config.AutoClientCheck && !m_config.AutoClientWait) {
+        StartClientConnection();
+    }
+}
+
+void CChildView::StartClientConnection() {
+    ShowMessage("DezUzivoz: The client connection is not available in this version.", false);
+}
+
+void CChildView::AttachConnection(ByteSink* sink) {
+    m_sink = sink;
+    m_connected = sink != nullptr;
+}
+
+void CChildView::CloseSocket() {
+    if (m_pSocket) {
+        m_loop.UnwatchSocket(m_pSocket->Fd());
+        // Wakes a worker blocked on the socket before it is closed under it.
+        shutdown(m_pSocket->Fd(), SHUT_RDWR);
+    }
+    if (m_pConnectThread.joinable()) {
+        JoinConnectThread();
+    }
+    if (m_leakSocket) {
+        static_cast<void>(m_pSocket.release());
+        m_leakSocket = false;
+    }
+    m_pSocket.reset();
+    m_sink = nullptr;
+}
+
+void CChildView::Disconnect() {
+    if (m_connected) {
+        ShowMessage("VozEvuz: Disconnecting.", true);
+    }
+    CloseSocket();
+    m_connected = false;
+    m_mccpActive = false;
+    JoinConnectThread();
+}
+
+// ---------------------------------------------------------------------------------------
+// Receiving
+
+void CChildView::OnReceive(int errorCode) {
+    if (errorCode != 0 || ReceiveData() < 0) {
+        Disconnect();
+    }
+}
+
+int CChildView::ReceiveData() {
+    if (!m_connected || !m_pSocket) {
+        return -1;
+    }
+    std::uint8_t buffer[READ_SIZE + 1];
+    const long n = tcp::Receive(m_pSocket->Fd(), buffer, READ_SIZE);
+    if (n < 0 && tcp::LastError() == tcp::WOULD_BLOCK) {
+        return 0;
+    }
+    if (n <= 0) {
+        return -1;
+    }
+    return HandleReceived(buffer, static_cast<std::size_t>(n));
+}
+
+int CChildView::HandleReceived(const std::uint8_t* bytes, std::size_t length) {
     // 0 bytes never reach the screen: they would end the text early.
     std::string text;
     text.reserve(length);
     std::copy_if(bytes, bytes + length, std::back_inserter(text),
                  [](std::uint8_t b) { return b != 0; });
     ProcessIncomingText(text);
+    return static_cast<int>(length);
 }
 
 int CChildView::ProcessIncomingText(std::string_view text) {
@@ -65,6 +288,9 @@ void CChildView::DrainPendingLines() {
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Sending
 
 int CChildView::SendLine(std::string_view text, bool echo, bool raw) {
     if (!m_connected) {
@@ -91,26 +317,42 @@ int CChildView::SendBytes(const std::uint8_t* bytes, std::size_t length) {
         ShowMessage("VozEvuz: Not connected...", true);
         return -1;
     }
+    if (m_sendTap) {
+        m_sendTap({reinterpret_cast<const char*>(bytes), length});
+    }
     std::size_t sent = 0;
     while (sent < length) {
         const long n = m_sink->Send(bytes + sent, length - sent);
-        if (n <= 0) {
-            Disconnect();
-            return -1;
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
         }
-        sent += static_cast<std::size_t>(n);
+        if (n < 0 && tcp::LastError() == tcp::WOULD_BLOCK && m_pSocket &&
+            tcp::WaitWritable(m_pSocket->Fd(), SEND_WAIT_MS)) {
+            continue;
+        }
+        if (n < 0 && tcp::LastError() == tcp::WOULD_BLOCK) {
+            ShowMessage("VozEvuz: The server has taken nothing for " +
+                            std::to_string(SEND_WAIT_MS / 1000) + " seconds.",
+                        true);
+        }
+        Disconnect();
+        return -1;
     }
     return static_cast<int>(sent);
 }
 
-void CChildView::OnConnected() {
-    m_connected = true;
-}
-
-void CChildView::Disconnect() {
-    if (m_connected) {
-        ShowMessage("VozEvuz: Disconnecting.", true);
+void CChildView::SendLoginText(std::string_view text) {
+    text = text.substr(0, std::min(text.size(), LOGIN_TEXT_MAX));
+    std::size_t start = 0;
+    for (std::size_t end = text.find(LOGIN_SEPARATOR); end != std::string_view::npos;
+         end = text.find(LOGIN_SEPARATOR, start)) {
+        const std::string_view piece = text.substr(start, end - start);
+        if (piece.empty()) {
+            SendLine("\n", false, true);
+        } else {
+            SendLine(piece, true, false);
+        }
+        start = end + 1;
     }
-    m_connected = false;
-    m_mccpActive = false;
 }

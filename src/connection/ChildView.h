@@ -1,34 +1,52 @@
 #pragma once
 
+#include "connection/MudConnect.h"
 #include "platform/ReplySink.h"
 #include "screen/MudScreen.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <thread>
 
 class ByteSink;
+class CMudSocket;
 class CZezConfig;
+class EventLoop;
 class SoundPlayer;
 class UiHost;
 
-// The session: the Main MudScreen, the receive path from the game connection to the
-// screen and the completed lines, and the one raw send that every outgoing line ends in.
+// The session: the game connection and its Main MudScreen, the receive path from the
+// socket to the screen and the completed lines, and the one raw send that every outgoing
+// line ends in.
 class CChildView : public ReplySink {
 public:
-    CChildView(CZezConfig& config, UiHost& ui);
+    // Reads are at most this long, so that a terminating 0 always fits a 2048-byte buffer.
+    static constexpr std::size_t READ_SIZE = 2047;
+    // The highest port (exclusive) the address check accepts.
+    static constexpr int MAX_PORT = 32000;
+    // How long Disconnect waits for a connecting worker, and a send for a full socket.
+    static constexpr int CONNECT_JOIN_MS = 10000;
+    static constexpr int SEND_WAIT_MS = 10000;
+
+    CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop);
+    ~CChildView() override;
 
     CChildView(const CChildView&) = delete;
     CChildView& operator=(const CChildView&) = delete;
 
-    // The writing end of the game connection; null while there is none.
-    void SetByteSink(ByteSink* sink) { m_sink = sink; }
     void SetSoundPlayer(SoundPlayer* sound);
     // Receives every completed screen line, as the command triggers do.
     void SetLineHook(std::function<void(const ScreenRecord&)> hook) {
         m_lineHook = std::move(hook);
     }
+    // Sees every write to the game connection (one call per SendBytes).
+    void SetSendTap(std::function<void(std::string_view)> tap) { m_sendTap = std::move(tap); }
+    // Replaces the real TCP connect (the headless runner's in-process peer).
+    void SetDialer(MudDialer dialer) { m_dialer = std::move(dialer); }
 
     // Applies the settings that the session and its screen read (a new ScrollLines
     // rebuilds the buffer).
@@ -36,28 +54,61 @@ public:
 
     // A status line (debug log) or, with the screen flag, a line on the Main MudScreen.
     void ShowMessage(std::string_view text, bool screen);
+    // The text for a socket error code, shown on the screen.
+    void ReportSocketError(int code);
 
-    // One read from the game connection, as it came off the socket.
-    void ReceiveData(const std::uint8_t* bytes, std::size_t length);
+    // The user's commands.
+    void Connect();
+    void Disconnect();
+    void AutoConnect();
+    bool IsConnecting() const { return m_connectRunning; }
+
+    // The connecting worker's result, on the user-interface thread.
+    void OnConnectResult(bool success, int error);
+
+    // The socket has data (or was closed).
+    void OnReceive(int errorCode);
+    // Takes one read off the socket; -1 when the connection must be closed.
+    int ReceiveData();
+    // One read's bytes, as they came off the socket.
+    int HandleReceived(const std::uint8_t* bytes, std::size_t length);
     int ProcessIncomingText(std::string_view text);
     void DrainPendingLines();
 
     int SendLine(std::string_view text, bool echo, bool raw) override;
     int SendBytes(const std::uint8_t* bytes, std::size_t length);
+    void SendLoginText(std::string_view text);
 
-    // The connection came up (the connect result) or went away.
-    void OnConnected();
-    void Disconnect();
+    // Uses a byte sink as an established connection (benchmarks and fuzzing, which have
+    // no socket).
+    void AttachConnection(ByteSink* sink);
 
     CMudScreen m_screen;
     bool m_connected = false;
+    bool m_autoConnecting = false;
     // Typed text is shown and sent lines are echoed; the server's echo requests flip it.
     bool m_echoOn = true;
     bool m_mccpActive = false;
 
 private:
+    void JoinConnectThread();
+    void CloseSocket();
+    // Starts the client-server connection (not available yet).
+    void StartClientConnection();
+
     CZezConfig& m_config;
     UiHost& m_ui;
+    EventLoop& m_loop;
+    std::unique_ptr<CMudSocket> m_pSocket;
     ByteSink* m_sink = nullptr;
+    std::thread m_pConnectThread;
+    bool m_connectRunning = false;
+    bool m_leakSocket = false;
+    // Shared with the worker: set when it has finished.
+    std::shared_ptr<std::atomic<bool>> m_connectDone;
+    // Closures posted by workers check this before touching the session.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    MudDialer m_dialer;
     std::function<void(const ScreenRecord&)> m_lineHook;
+    std::function<void(std::string_view)> m_sendTap;
 };

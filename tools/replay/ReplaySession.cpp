@@ -69,8 +69,7 @@ void NotBuilt(std::string_view what) {
 } // namespace
 
 CReplaySession::CReplaySession(std::ostream& out, bool bench) : m_out(out), m_bench(bench) {
-    m_view = std::make_unique<CChildView>(m_config, static_cast<UiHost&>(*this));
-    m_view->SetByteSink(this);
+    m_view = std::make_unique<CChildView>(m_config, static_cast<UiHost&>(*this), m_loop);
     m_view->SetSoundPlayer(this);
     m_view->SetLineHook([this](const ScreenRecord& record) {
         if (m_traceLines) {
@@ -78,7 +77,7 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench) : m_out(out), m_be
         }
     });
     // Until connections are made for real, the session counts as connected.
-    m_view->OnConnected();
+    m_view->AttachConnection(this);
 }
 
 CReplaySession::~CReplaySession() = default;
@@ -166,7 +165,7 @@ void CReplaySession::StepSize(Args args) {
 
 void CReplaySession::StepConnect(Args /*args*/) {
     // The in-process peer accepts at once (again, after a close).
-    m_view->OnConnected();
+    m_view->AttachConnection(this);
 }
 
 void CReplaySession::StepRecv(Args args) {
@@ -273,7 +272,7 @@ void CReplaySession::Receive(std::string_view bytes) {
             // Nothing reads a socket that is not connected.
             continue;
         }
-        m_view->ReceiveData(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
+        m_view->HandleReceived(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
     }
 }
 

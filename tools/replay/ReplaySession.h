@@ -2,6 +2,7 @@
 
 #include "connection/ChildView.h"
 #include "platform/ByteSink.h"
+#include "platform/PollEventLoop.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
@@ -72,5 +73,6 @@ private:
     std::uint64_t m_bytesReceived = 0;
     std::deque<std::string> m_answers;
     CZezConfig m_config;
+    CPollEventLoop m_loop{true};
     std::unique_ptr<CChildView> m_view;
 };

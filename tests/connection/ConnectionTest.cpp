@@ -1,0 +1,218 @@
+// The game connection over real loopback sockets and a real worker thread.
+
+#include "LoopbackServer.h"
+
+#include "connection/ChildView.h"
+#include "platform/PollEventLoop.h"
+#include "platform/Tcp.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Session : public UiHost {
+public:
+    Session() : view(config, *this, loop) {}
+
+    void StatusLine(std::string_view text) override { status.emplace_back(text); }
+    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
+
+    bool RunUntil(const std::function<bool()>& done, int ms = LoopbackServer::WAIT_MS) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            loop.RunOnce(10);
+        }
+        return true;
+    }
+
+    Lines Screen() const {
+        Lines rows;
+        for (int row = 0; row <= view.m_screen.m_bufRow; ++row) {
+            rows.emplace_back(view.m_screen.RowString(row));
+        }
+        while (!rows.empty() && rows.back().empty()) {
+            rows.pop_back();
+        }
+        return rows;
+    }
+
+    // Connects to the server and accepts on its side.
+    void ConnectTo(LoopbackServer& server) {
+        config.IpAddress = "127.0.0.1";
+        config.IpPort = server.Port();
+        view.Connect();
+        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(RunUntil([this] { return !view.IsConnecting(); }));
+    }
+
+    CZezConfig config;
+    CPollEventLoop loop{false};
+    Lines status;
+    Lines boxes;
+    CChildView view;
+};
+
+TEST(Connection, ConnectsReceivesAndSends) {
+    LoopbackServer server;
+    Session s;
+    s.ConnectTo(server);
+    ASSERT_TRUE(s.view.m_connected);
+    EXPECT_EQ(s.config.MudCons, 1);
+    server.Send("Welcome\r\n\xff\xfb\x01Password: ");
+    ASSERT_TRUE(s.RunUntil([&] { return s.Screen().size() == 3; }));
+    EXPECT_EQ(s.Screen(), (Lines{"VozEvuz: Connecting to 127.0.0.1:" + server.Port() + " ...",
+                                 "Welcome", "Password: "}));
+    EXPECT_FALSE(s.view.m_echoOn);
+    EXPECT_EQ(server.Read(3), "\xff\xfd\x01");
+    EXPECT_EQ(s.view.SendLine("look", true, false), 5);
+    EXPECT_EQ(server.Read(5), "look\n");
+
+    s.view.Connect();
+    // The message lands on the prompt row, as received text would.
+    EXPECT_EQ(s.Screen().back(), "Password: VozEvuz: Already connected.");
+}
+
+TEST(Connection, RefusedConnectionSaysWhy) {
+    Session s;
+    s.config.IpAddress = "127.0.0.1";
+    s.config.IpPort = LoopbackServer::ClosedPort();
+    s.config.ClientDebug = 1;
+    s.view.Connect();
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
+    EXPECT_FALSE(s.view.m_connected);
+    const Lines screen = s.Screen();
+    ASSERT_EQ(screen.size(), 3u);
+    EXPECT_EQ(screen[1], "VozEvuz: Connection failed...");
+    EXPECT_EQ(screen[2], "Connection refused.");
+    EXPECT_EQ(s.status,
+              (Lines{"VozEvuz: Thread_MudConnect started.", "VozEvuz: Connection failed."}));
+}
+
+TEST(Connection, AutoLoginSendsNamePasswordAndLoginCommands) {
+    struct {
+        const char* loginText;
+        const char* sent;
+    } cases[] = {
+        {"look;score;", "hero\nsecret\nlook\nscore\n"},
+        {"look;score", "hero\nsecret\nlook\n"},
+        {";;look;", "hero\nsecret\n\n\nlook\n"},
+    };
+    for (const auto& c : cases) {
+        LoopbackServer server;
+        Session s;
+        s.config.AutoTermCheck = 1;
+        s.config.Username = "hero";
+        s.config.Password = "secret";
+        s.config.LoginText = c.loginText;
+        s.config.IpAddress = "127.0.0.1";
+        s.config.IpPort = server.Port();
+        s.view.AutoConnect();
+        ASSERT_TRUE(server.Accept());
+        ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
+        const std::string expected = c.sent;
+        EXPECT_EQ(server.Read(expected.size()), expected) << c.loginText;
+        EXPECT_FALSE(s.view.m_autoConnecting);
+    }
+}
+
+TEST(Connection, PeerCloseDisconnects) {
+    LoopbackServer server;
+    Session s;
+    s.ConnectTo(server);
+    server.Send("bye\r\n");
+    server.CloseClient();
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.m_connected; }));
+    const Lines screen = s.Screen();
+    EXPECT_EQ(screen[screen.size() - 2], "bye");
+    EXPECT_EQ(screen.back(), "VozEvuz: Disconnecting.");
+    EXPECT_EQ(s.view.SendLine("look", true, false), -1);
+    EXPECT_EQ(s.Screen().back(), "VozEvuz: Not connected...");
+}
+
+TEST(Connection, EchoRequestsSwitchPasswordMode) {
+    LoopbackServer server;
+    Session s;
+    s.ConnectTo(server);
+    server.Send("\xff\xfb\x01");
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.m_echoOn; }));
+    // Hidden input is not echoed on the screen.
+    s.view.SendLine("secret", true, false);
+    server.Send("\xff\xfc\x01");
+    ASSERT_TRUE(s.RunUntil([&] { return s.view.m_echoOn; }));
+    s.view.SendLine("look", true, false);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Screen().back() == "look"; }));
+    for (const std::string& row : s.Screen()) {
+        EXPECT_EQ(row.find("secret"), std::string::npos);
+    }
+    EXPECT_EQ(server.Read(3 + 7 + 3 + 5), "\xff\xfd\x01secret\n\xff\xfe\x01look\n");
+
+    s.config.NeverHidePword = 1;
+    server.Send("\xff\xfb\x01");
+    s.loop.RunFor(100);
+    EXPECT_TRUE(s.view.m_echoOn);
+}
+
+TEST(Connection, DisconnectWhileConnectingStopsTheWorker) {
+    LoopbackServer server; // never accepts: the connect completes in the backlog
+    Session s;
+    s.config.IpAddress = "127.0.0.1";
+    s.config.IpPort = server.Port();
+    s.view.Connect();
+    s.view.Connect();
+    EXPECT_EQ(s.Screen().back(),
+              "VozEvuz: Already connecting to 127.0.0.1:" + server.Port() + " ... ");
+    s.view.Disconnect();
+    EXPECT_FALSE(s.view.IsConnecting());
+    s.loop.RunFor(50);
+    EXPECT_FALSE(s.view.m_connected);
+}
+
+// A SOCKS4 proxy of a few lines that answers with a fixed status.
+TEST(Connection, SocksRepliesAndTheirMessages) {
+    struct {
+        std::uint8_t status;
+        bool connected;
+        const char* line;
+    } cases[] = {
+        {90, true, "VozEvuz: Connected to SOCKS server."},
+        {91, false, "VozEvuz: SOCKS connection failed/rejected (91)."},
+        {92, false, "VozEvuz: SOCKS connection failed/rejected - no identd on client (92)."},
+        {93, false, "VozEvuz: SOCKS connection failed/rejected - mismatched userids (93)."},
+    };
+    for (const auto& c : cases) {
+        LoopbackServer proxy;
+        Session s;
+        s.config.IpAddress = "10.1.2.3";
+        s.config.IpPort = "4000";
+        s.config.SocksEnabled = 1;
+        s.config.SocksIp = "127.0.0.1";
+        s.config.SocksPort = proxy.Port();
+        s.config.Username = "hero";
+        s.view.Connect();
+        ASSERT_TRUE(proxy.Accept());
+        const std::string request = proxy.Read(8 + 5);
+        EXPECT_EQ(request, std::string("\x04\x01\x0f\xa0\x0a\x01\x02\x03hero\0", 13));
+        proxy.Send(std::string("\0", 1) + static_cast<char>(c.status) + std::string(6, '\0'));
+        ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
+        EXPECT_EQ(s.view.m_connected, c.connected) << int(c.status);
+        ASSERT_GE(s.status.size(), 2u);
+        EXPECT_EQ(s.status[0], "VozEvuz: SOCKS4 (127.0.0.1:" + proxy.Port() + ") attempt...");
+        EXPECT_EQ(s.status[1], c.line);
+        if (!c.connected) {
+            EXPECT_EQ(s.Screen()[1], "VozEvuz: Connection failed...");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+// A listening socket on 127.0.0.1 with one accepted connection, for tests that need a
+// real peer. Every wait is bounded.
+class LoopbackServer {
+public:
+    static constexpr int WAIT_MS = 5000;
+
+    LoopbackServer() {
+        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // The client takes ports below 32000 only, so the kernel's pick will not do.
+        static std::uint16_t next = static_cast<std::uint16_t>(20000 + getpid() % 10000);
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            next = static_cast<std::uint16_t>(next >= 31999 ? 20000 : next + 1);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(next);
+            if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                m_port = next;
+                break;
+            }
+        }
+        listen(m_listen, 4);
+    }
+    ~LoopbackServer() {
+        CloseClient();
+        close(m_listen);
+    }
+
+    std::string Port() const { return std::to_string(m_port); }
+
+    bool Accept() {
+        pollfd p{m_listen, POLLIN, 0};
+        if (poll(&p, 1, WAIT_MS) <= 0) {
+            return false;
+        }
+        m_client = accept(m_listen, nullptr, nullptr);
+        return m_client >= 0;
+    }
+
+    void Send(const std::string& bytes) const {
+        [[maybe_unused]] const ssize_t n = send(m_client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+
+    // Reads until `count` bytes have come or the wait runs out.
+    std::string Read(std::size_t count) const {
+        std::string out;
+        while (out.size() < count) {
+            pollfd p{m_client, POLLIN, 0};
+            if (poll(&p, 1, WAIT_MS) <= 0) {
+                break;
+            }
+            char buffer[4096];
+            const ssize_t n =
+                recv(m_client, buffer, std::min(sizeof buffer, count - out.size()), 0);
+            if (n <= 0) {
+                break;
+            }
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+
+    void CloseClient() {
+        if (m_client >= 0) {
+            close(m_client);
+            m_client = -1;
+        }
+    }
+
+    // A port with nothing listening on it.
+    static std::string ClosedPort() {
+        LoopbackServer temporary;
+        return temporary.Port();
+    }
+
+private:
+    int m_listen = -1;
+    int m_client = -1;
+    std::uint16_t m_port = 0;
+};
