@@ -5,8 +5,7 @@
 
 #include <cerrno>
 
-CStandinClient::CStandinClient(int fd, int id)
-    : m_fd(fd), m_id(id) {}
+CStandinClient::CStandinClient(int fd, int id) : m_fd(fd), m_id(id) {}
 
 CStandinClient::~CStandinClient() {
     close(m_fd);

@@ -107,6 +107,8 @@ void CStandinServer::Run(const volatile std::sig_atomic_t& stop) {
         fds.clear();
         fds.push_back({m_listenFd, POLLIN, 0});
         for (const auto& client : m_clients) {
+            // A running flood always leaves output queued, so poll wakes to continue it.
+            m_game.PumpFlood(*client);
             const short events = static_cast<short>(POLLIN | (client->WantsWrite() ? POLLOUT : 0));
             fds.push_back({client->Fd(), events, 0});
         }
@@ -137,7 +139,6 @@ void CStandinServer::Run(const volatile std::sig_atomic_t& stop) {
             if (i < polled && gone[i]) {
                 continue;
             }
-            m_game.PumpFlood(client);
             if (!client.Flush()) {
                 gone.resize(m_clients.size(), nullptr);
                 gone[i] = "write failed";
