@@ -1,0 +1,133 @@
+#include "standin/StandinPeer.h"
+
+#include "connection/Mccp.h"
+#include "connection/TelnetCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Telnet(std::uint8_t verb, std::uint8_t option) {
+    return {static_cast<char>(IAC), static_cast<char>(verb), static_cast<char>(option)};
+}
+
+template <std::size_t N> std::string Text(const std::array<std::uint8_t, N>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+const std::string ttypeSend = {static_cast<char>(IAC),          static_cast<char>(SB),
+                               static_cast<char>(TELOPT_TTYPE), static_cast<char>(TTYPE_SEND),
+                               static_cast<char>(IAC),          static_cast<char>(SE)};
+const std::string prompt = ">\x1b[0m ";
+
+void LogIn(StandinPeer& peer, const std::string& name) {
+    peer.Await("name are you known? ");
+    peer.Send(name + "\r\n");
+    peer.Await(Telnet(WILL, TELOPT_ECHO));
+    peer.Await("Password");
+    peer.Send("anything\r\n");
+    peer.Await(Telnet(WONT, TELOPT_ECHO));
+    peer.Await("Welcome to Thistlemere, " + name);
+    peer.Await(prompt);
+}
+
+TEST(Standin, NegotiatesLogsInWithHiddenPasswordAndShowsTheRoom) {
+    StandinProcess server("none");
+    StandinPeer peer(server.Port());
+    const std::string offers = peer.Await(Telnet(DO, TELOPT_TTYPE));
+    EXPECT_NE(offers.find(Telnet(WILL, TELOPT_SGA)), std::string::npos);
+    // The name prompt ends the server's output: no line end behind it.
+    const std::string banner = peer.Await("name are you known? \x1b[0m");
+    EXPECT_EQ(banner.find(Telnet(WILL, TELOPT_MCCP2)), std::string::npos);
+    peer.Send(Telnet(WILL, TELOPT_TTYPE));
+    peer.Await(ttypeSend);
+    peer.Send(std::string{static_cast<char>(IAC), static_cast<char>(SB),
+                          static_cast<char>(TELOPT_TTYPE), static_cast<char>(TTYPE_IS)} +
+              "test-peer" + std::string{static_cast<char>(IAC), static_cast<char>(SE)});
+    peer.Send("wren\r\n");
+    const std::string askPassword = peer.Await("Password (anything will do): ");
+    EXPECT_NE(askPassword.find(Telnet(WILL, TELOPT_ECHO)), std::string::npos);
+    // The password arrives in pieces, as a slow typist's would.
+    peer.Send("sec");
+    peer.Send("ret\r\n");
+    peer.Await(Telnet(WONT, TELOPT_ECHO));
+    peer.Await("Welcome to Thistlemere, Wren!");
+    peer.Await(prompt);
+
+    // A split line with a telnet command inside is one command.
+    peer.Send("lo" + Telnet(DO, TELOPT_ECHO));
+    peer.Send("ok\r\n");
+    peer.Await("The Lamplit Green");
+    peer.Await("[Exits: north east south west]");
+    peer.Await(prompt);
+    peer.Send("n\r\n");
+    peer.Await("Coppersmith Row");
+    peer.Send("score\r\n");
+    peer.Await("Terminal type: test-peer");
+}
+
+TEST(Standin, MccpV2StreamEndsAndStartsAgain) {
+    StandinProcess server("v2");
+    StandinPeer peer(server.Port());
+    peer.Await(Telnet(WILL, TELOPT_MCCP2));
+    LogIn(peer, "Ash");
+
+    peer.ExpectCompressionStart(Text(START_V2));
+    peer.Send(Telnet(DO, TELOPT_MCCP2));
+    peer.Send("look\r\n");
+    peer.Await("The Lamplit Green");
+    EXPECT_TRUE(peer.Compressing());
+
+    peer.Send("compress off\r\n");
+    peer.Await("plain text from here on.");
+    EXPECT_FALSE(peer.Compressing());
+    EXPECT_EQ(peer.StreamsEnded(), 1);
+    peer.Send("e\r\n");
+    peer.Await("The Sleepy Heron");
+
+    peer.ExpectCompressionStart(Text(START_V2));
+    peer.Send("compress on\r\n");
+    peer.Await("Compression starts again.");
+    peer.Send("u\r\n");
+    peer.Await("The Heron's Loft");
+    EXPECT_TRUE(peer.Compressing());
+
+    // Many lines arrive whole through the compressed stream, then the prompt.
+    peer.Send("flood 3000\r\n");
+    peer.Await("m1: ");
+    peer.Await("m3000: ");
+    peer.Await(prompt);
+}
+
+TEST(Standin, MccpV1StartsOnItsOwnSequence) {
+    StandinProcess server("v1");
+    StandinPeer peer(server.Port());
+    const std::string offers = peer.Await(Telnet(WILL, TELOPT_MCCP1));
+    EXPECT_EQ(offers.find(Telnet(WILL, TELOPT_MCCP2)), std::string::npos);
+    LogIn(peer, "Bram");
+    peer.ExpectCompressionStart(Text(START_V1));
+    peer.Send(Telnet(DO, TELOPT_MCCP1));
+    peer.Send("s\r\n");
+    peer.Await("Millrace Bridge");
+    EXPECT_TRUE(peer.Compressing());
+}
+
+TEST(Standin, PlayersMeetAndAnAbruptDisconnectIsNoticed) {
+    StandinProcess server("both");
+    StandinPeer first(server.Port());
+    StandinPeer second(server.Port());
+    LogIn(first, "Fern");
+    LogIn(second, "Moss");
+    second.Send("who\r\n");
+    second.Await("2 wanderers.");
+    first.Send("say well met\r\n");
+    second.Await("Fern says 'well met'");
+    first.Abort();
+    second.Await("Fern fades into the evening mist.");
+    second.Send("who\r\n");
+    second.Await("1 wanderer.");
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "StandinGame.h"
+
+#include "Ansi.h"
+
+#include "connection/Mccp.h"
+#include "connection/TelnetCodes.h"
+
+#include <string>
+
+namespace {
+
+std::string Telnet(std::uint8_t verb, std::uint8_t option) {
+    return {static_cast<char>(IAC), static_cast<char>(verb), static_cast<char>(option)};
+}
+
+template <std::size_t N> std::string_view AsText(const std::array<std::uint8_t, N>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), N};
+}
+
+const char* VerbName(std::uint8_t verb) {
+    switch (verb) {
+    case WILL:
+        return "WILL";
+    case WONT:
+        return "WONT";
+    case DO:
+        return "DO";
+    default:
+        return "DONT";
+    }
+}
+
+} // namespace
+
+bool CStandinGame::Offers(std::uint8_t mccpOption) const {
+    switch (m_options.mccp) {
+    case MccpMode::V1:
+        return mccpOption == TELOPT_MCCP1;
+    case MccpMode::V2:
+        return mccpOption == TELOPT_MCCP2;
+    case MccpMode::Both:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CStandinGame::OpenNegotiation(CStandinClient& client) {
+    client.telnet.onNegotiation = [this, &client](std::uint8_t verb, std::uint8_t option) {
+        OnNegotiation(client, verb, option);
+    };
+    client.telnet.onSubnegotiation = [this, &client](std::uint8_t option, const std::string& data) {
+        OnSubnegotiation(client, option, data);
+    };
+    std::string offers = Telnet(WILL, TELOPT_SGA) + Telnet(DO, TELOPT_TTYPE);
+    if (Offers(TELOPT_MCCP2)) {
+        offers += Telnet(WILL, TELOPT_MCCP2);
+    }
+    if (Offers(TELOPT_MCCP1)) {
+        offers += Telnet(WILL, TELOPT_MCCP1);
+    }
+    client.Send(offers);
+}
+
+void CStandinGame::RequestTerminalType(CStandinClient& client) {
+    if (client.ttypeRequested) {
+        return;
+    }
+    client.ttypeRequested = true;
+    client.Send(std::string{static_cast<char>(IAC), static_cast<char>(SB),
+                            static_cast<char>(TELOPT_TTYPE), static_cast<char>(TTYPE_SEND),
+                            static_cast<char>(IAC), static_cast<char>(SE)});
+}
+
+void CStandinGame::OnNegotiation(CStandinClient& client, std::uint8_t verb, std::uint8_t option) {
+    m_log.Detail("client " + std::to_string(client.Id()) + " sent IAC " + VerbName(verb) + " " +
+                 std::to_string(option));
+    if (option == TELOPT_TTYPE && (verb == WILL || verb == WONT)) {
+        // Some clients refuse the option yet answer a direct request: ask either way.
+        RequestTerminalType(client);
+    } else if (verb == DO && option == TELOPT_MCCP2 && Offers(TELOPT_MCCP2)) {
+        if (!client.mccpV2Agreed && !client.mccpV1Agreed) {
+            client.mccpV2Agreed = true;
+            client.StartCompression(AsText(START_V2));
+            m_log.Info("client " + std::to_string(client.Id()) + " compresses with MCCP v2");
+        }
+    } else if (verb == DO && option == TELOPT_MCCP1 && Offers(TELOPT_MCCP1)) {
+        if (!client.mccpV2Agreed && !client.mccpV1Agreed) {
+            client.mccpV1Agreed = true;
+            client.StartCompression(AsText(START_V1));
+            m_log.Info("client " + std::to_string(client.Id()) + " compresses with MCCP v1");
+        }
+    }
+}
+
+void CStandinGame::OnSubnegotiation(CStandinClient& client, std::uint8_t option,
+                                    const std::string& data) {
+    if (option != TELOPT_TTYPE || data.empty() || data[0] != static_cast<char>(TTYPE_IS)) {
+        return;
+    }
+    client.terminalType.clear();
+    for (char c : data.substr(1)) {
+        // Only printable text goes into the log.
+        if (c >= ' ' && c <= '~') {
+            client.terminalType += c;
+        }
+    }
+    m_log.Info("client " + std::to_string(client.Id()) + " terminal type: " + client.terminalType);
+}
+
+void CStandinGame::Compress(CStandinClient& client, std::string_view argument) {
+    if (!client.mccpV1Agreed && !client.mccpV2Agreed) {
+        client.Send("Your client has not agreed to compression.\r\n");
+    } else if (argument == "off") {
+        if (!client.Compressing()) {
+            client.Send("Compression is already off.\r\n");
+        } else {
+            client.EndCompression();
+            client.Send(std::string(ansi::YELLOW) + "Compression ended; plain text from here on." +
+                        ansi::RESET + "\r\n");
+        }
+    } else if (argument == "on") {
+        if (client.Compressing()) {
+            client.Send("Compression is already on.\r\n");
+        } else {
+            client.Send(std::string(ansi::YELLOW) + "Compression starts again." + ansi::RESET +
+                        "\r\n");
+            client.StartCompression(client.mccpV2Agreed ? AsText(START_V2) : AsText(START_V1));
+        }
+    } else {
+        client.Send("Usage: compress on|off\r\n");
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class MccpMode { None, V1, V2, Both };
+
+struct StandinOptions {
+    static constexpr std::uint16_t DEFAULT_PORT = 4000;
+
+    // 0 lets the system pick a free port; the chosen one is printed at start.
+    std::uint16_t port = DEFAULT_PORT;
+    std::string bindAddress = "127.0.0.1";
+    MccpMode mccp = MccpMode::V2;
+    bool verbose = false;
+    bool help = false;
+};
+
+// Parses the command line; an error text on bad input.
+std::optional<StandinOptions> ParseStandinOptions(int argc, char** argv, std::string& error);
+const char* StandinUsage();

@@ -1,0 +1,65 @@
+// dezuzivoz-standin: a small game server to try the client against.
+
+#include "StandinLog.h"
+#include "StandinOptions.h"
+#include "StandinServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) {
+    g_stop = 1;
+}
+
+const char* MccpName(MccpMode mode) {
+    switch (mode) {
+    case MccpMode::None:
+        return "none";
+    case MccpMode::V1:
+        return "v1";
+    case MccpMode::V2:
+        return "v2";
+    default:
+        return "v1 and v2";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<StandinOptions> options = ParseStandinOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "dezuzivoz-standin: %s\n\n%s", error.c_str(), StandinUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(StandinUsage(), stdout);
+        return 0;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    const CStandinLog log(options->verbose);
+    CStandinServer server(*options, log);
+    if (!server.Listen(error)) {
+        std::fprintf(stderr, "dezuzivoz-standin: %s\n", error.c_str());
+        return 1;
+    }
+    // Tests and scripts read the port from this line.
+    std::printf("dezuzivoz-standin listening on %s port %u (MCCP offered: %s)\n",
+                options->bindAddress.c_str(), static_cast<unsigned>(server.Port()),
+                MccpName(options->mccp));
+    std::fflush(stdout);
+    server.Run(g_stop);
+    log.Info("stopped");
+    return 0;
+}
