@@ -1,5 +1,6 @@
 #include "connection/ChildView.h"
 
+#include "connection/MccpPump.h"
 #include "connection/MudSocket.h"
 #include "platform/EventLoop.h"
 #include "platform/Tcp.h"
@@ -81,6 +82,10 @@ void CChildView::Connect() {
         return;
     }
     ShowMessage("VozEvuz: Connecting to " + host + ":" + port + " ...", true);
+    if (m_config.MCCP2) {
+        m_pMccp = MccpNew();
+        m_mccpActive = true;
+    }
 
     m_pSocket.reset(CreateMudSocket());
     if (!m_pSocket) {
@@ -230,8 +235,15 @@ void CChildView::Disconnect() {
     }
     CloseSocket();
     m_connected = false;
-    m_mccpActive = false;
+    StopMccp();
     JoinConnectThread();
+}
+
+void CChildView::StopMccp() {
+    m_mccpActive = false;
+    if (!m_inMccpPump) {
+        MccpDelete(m_pMccp);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -259,13 +271,32 @@ int CChildView::ReceiveData() {
 }
 
 int CChildView::HandleReceived(const std::uint8_t* bytes, std::size_t length) {
+    if (!m_config.MCCP2 || !m_pMccp) {
+        HandOn(bytes, length);
+        return static_cast<int>(length);
+    }
+    m_inMccpPump = true;
+    const bool alive = MccpPump(
+        *m_pMccp, bytes, length, m_ui,
+        [this](std::span<const std::uint8_t> answer) {
+            SendLine({reinterpret_cast<const char*>(answer.data()), answer.size()}, false, true);
+        },
+        [this](std::span<const std::uint8_t> text) { HandOn(text.data(), text.size()); });
+    m_inMccpPump = false;
+    if (!m_mccpActive) {
+        // The connection went while the text was handled.
+        MccpDelete(m_pMccp);
+    }
+    return alive ? static_cast<int>(length) : -1;
+}
+
+void CChildView::HandOn(const std::uint8_t* bytes, std::size_t length) {
     // 0 bytes never reach the screen: they would end the text early.
     std::string text;
     text.reserve(length);
     std::copy_if(bytes, bytes + length, std::back_inserter(text),
                  [](std::uint8_t b) { return b != 0; });
     ProcessIncomingText(text);
-    return static_cast<int>(length);
 }
 
 int CChildView::ProcessIncomingText(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/Mccp.h"
 #include "connection/MudConnect.h"
 #include "platform/ReplySink.h"
 #include "screen/MudScreen.h"
@@ -89,8 +90,14 @@ public:
     // Typed text is shown and sent lines are echoed; the server's echo requests flip it.
     bool m_echoOn = true;
     bool m_mccpActive = false;
+    std::unique_ptr<MccpState> m_pMccp;
+    // The decoder is in use: a disconnect meanwhile deletes it only afterwards.
+    bool m_inMccpPump = false;
 
 private:
+    void StopMccp();
+    // Decoded text of one read: 0 bytes dropped, then the incoming-text processing.
+    void HandOn(const std::uint8_t* bytes, std::size_t length);
     void JoinConnectThread();
     void CloseSocket();
     // Starts the client-server connection (not available yet).

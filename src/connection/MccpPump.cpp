@@ -3,6 +3,7 @@
 #include "connection/Mccp.h"
 #include "platform/UiHost.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -15,6 +16,19 @@ void SendResponses(MccpState& state,
     }
 }
 
+// A dead decoder still holds the text it decoded before the fault: that text is good and
+// is shown before the connection closes.
+bool Fail(MccpState& state, UiHost& ui,
+          const std::function<void(std::span<const std::uint8_t>)>& handOn) {
+    for (std::size_t at = 0; at < state.outLen; at += MCCP_PIECE_SIZE) {
+        handOn(std::span<const std::uint8_t>(state.outBuf.data() + at,
+                                             std::min(MCCP_PIECE_SIZE, state.outLen - at)));
+    }
+    state.outLen = 0;
+    ui.StatusLine(MCCP_ERROR_TEXT);
+    return false;
+}
+
 } // namespace
 
 bool MccpPump(MccpState& state, const std::uint8_t* bytes, std::size_t length, UiHost& ui,
@@ -22,8 +36,7 @@ bool MccpPump(MccpState& state, const std::uint8_t* bytes, std::size_t length, U
               const std::function<void(std::span<const std::uint8_t>)>& handOn) {
     MccpReceive(&state, bytes, length);
     if (MccpError(&state)) {
-        ui.StatusLine(MCCP_ERROR_TEXT);
-        return false;
+        return Fail(state, ui, handOn);
     }
     SendResponses(state, sendRaw);
     std::array<std::uint8_t, MCCP_PIECE_SIZE> piece;
@@ -34,8 +47,7 @@ bool MccpPump(MccpState& state, const std::uint8_t* bytes, std::size_t length, U
     // Inflating resumes while the output is taken: corrupt data further on, or an offer in
     // the plain text behind the end of a compressed stream, shows up only now.
     if (MccpError(&state)) {
-        ui.StatusLine(MCCP_ERROR_TEXT);
-        return false;
+        return Fail(state, ui, handOn);
     }
     SendResponses(state, sendRaw);
     return true;

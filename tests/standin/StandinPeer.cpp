@@ -23,7 +23,7 @@ constexpr int TIMEOUT_MS = 5000;
 
 } // namespace
 
-StandinProcess::StandinProcess(const std::string& mccp) {
+StandinProcess::StandinProcess(const std::string& mccp, const std::string& port) {
     int out[2];
     if (pipe(out) != 0) {
         throw std::runtime_error("pipe failed");
@@ -34,13 +34,10 @@ StandinProcess::StandinProcess(const std::string& mccp) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string path = STANDIN_PATH;
     std::string mccpArg = mccp;
-    std::array<char*, 7> argv = {path.data(),
-                                 const_cast<char*>("--port"),
-                                 const_cast<char*>("0"),
-                                 const_cast<char*>("--mccp"),
-                                 mccpArg.data(),
-                                 const_cast<char*>("--verbose"),
-                                 nullptr};
+    std::string portArg = port;
+    std::array<char*, 7> argv = {
+        path.data(),    const_cast<char*>("--port"),    portArg.data(), const_cast<char*>("--mccp"),
+        mccpArg.data(), const_cast<char*>("--verbose"), nullptr};
     const int spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);

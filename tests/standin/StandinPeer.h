@@ -10,7 +10,8 @@
 // The stand-in server as a child process on a free loopback port.
 class StandinProcess {
 public:
-    explicit StandinProcess(const std::string& mccp);
+    // Port "0" lets the server pick a free one.
+    explicit StandinProcess(const std::string& mccp, const std::string& port = "0");
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;

@@ -1,0 +1,150 @@
+// The client's session against the real stand-in server: log-in by itself, compressed
+// output, the end and restart of compression, and a corrupt compressed stream.
+
+#include "standin/StandinPeer.h"
+
+#include "connection/ChildView.h"
+#include "platform/PollEventLoop.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+namespace {
+
+constexpr int WAIT_MS = 5000;
+
+// A free loopback port below 32000, the highest the client accepts.
+std::string FreeLowPort() {
+    static int next = 20000 + getpid() % 10000;
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        next = next >= 31999 ? 20000 : next + 1;
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(next));
+        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        if (free) {
+            return std::to_string(next);
+        }
+    }
+    return "0";
+}
+
+class Session : public UiHost {
+public:
+    Session() : view(config, *this, loop) {}
+
+    void StatusLine(std::string_view text) override { status.emplace_back(text); }
+    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
+
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            loop.RunOnce(10);
+        }
+        return true;
+    }
+
+    // Whether some row from `from` on contains the text; on success from moves past it.
+    bool Shows(const std::string& text, int& from) const {
+        for (int row = from; row <= view.m_screen.m_bufRow; ++row) {
+            if (view.m_screen.RowString(row).find(text) != std::string_view::npos) {
+                from = row + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool AwaitText(const std::string& text) {
+        return RunUntil([&] { return Shows(text, m_seen); });
+    }
+
+    CZezConfig config;
+    CPollEventLoop loop{false};
+    std::vector<std::string> status;
+    std::vector<std::string> boxes;
+    CChildView view;
+
+private:
+    int m_seen = 0;
+};
+
+TEST(SessionWithStandin, LogsInAndReadsCompressedOutput) {
+    const std::string port = FreeLowPort();
+    StandinProcess server("v2", port);
+    Session s;
+    s.config.IpAddress = "127.0.0.1";
+    s.config.IpPort = port;
+    s.config.AutoTermCheck = 1;
+    s.config.Username = "Hero";
+    s.config.Password = "secret";
+    s.config.LoginText = "look;";
+    s.view.AutoConnect();
+    ASSERT_TRUE(s.AwaitText("Welcome to Thistlemere, Hero!"));
+    ASSERT_TRUE(s.AwaitText("The Lamplit Green"));
+    EXPECT_TRUE(MccpCompressing(s.view.m_pMccp.get()));
+    // The password was asked for with echo off, and echo came back on after it.
+    EXPECT_TRUE(s.view.m_echoOn);
+
+    s.view.SendLine("compress off", false, false);
+    ASSERT_TRUE(s.AwaitText("Compression ended; plain text from here on."));
+    EXPECT_FALSE(MccpCompressing(s.view.m_pMccp.get()));
+    s.view.SendLine("compress on", false, false);
+    ASSERT_TRUE(s.AwaitText("Compression starts again."));
+    s.view.SendLine("look", false, false);
+    ASSERT_TRUE(s.AwaitText("The Lamplit Green"));
+    EXPECT_TRUE(MccpCompressing(s.view.m_pMccp.get()));
+    EXPECT_GT(MccpStats(s.view.m_pMccp.get()).uncompressedBytes, 0u);
+
+    s.view.SendLine("quit", false, false);
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.m_connected; }));
+    EXPECT_TRUE(s.AwaitText("VozEvuz: Disconnecting."));
+}
+
+TEST(SessionWithStandin, CorruptCompressedDataClosesTheConnection) {
+    const std::string port = FreeLowPort();
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    listen(listener, 1);
+
+    Session s;
+    s.config.IpAddress = "127.0.0.1";
+    s.config.IpPort = port;
+    s.view.Connect();
+    pollfd p{listener, POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, WAIT_MS), 0);
+    const int peer = accept(listener, nullptr, nullptr);
+    ASSERT_TRUE(s.RunUntil([&] { return s.view.m_connected; }));
+    const std::string corrupt = "before\r\n\xff\xfb\x56\xff\xfa\x56\xff\xf0not a zlib stream";
+    ASSERT_EQ(send(peer, corrupt.data(), corrupt.size(), 0), static_cast<ssize_t>(corrupt.size()));
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.m_connected; }));
+    EXPECT_TRUE(s.AwaitText("before"));
+    EXPECT_TRUE(s.AwaitText("VozEvuz: Disconnecting."));
+    EXPECT_NE(std::find(s.status.begin(), s.status.end(), "MCCP ERROR!"), s.status.end());
+    EXPECT_EQ(s.view.m_pMccp, nullptr);
+    close(peer);
+    close(listener);
+}
+
+} // namespace
