@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev clang-format
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+  dante-server
 )
 
 missing=()

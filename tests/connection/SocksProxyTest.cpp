@@ -1,0 +1,151 @@
+// Connecting through a real SOCKS4 proxy: Debian's dante server on a loopback port.
+
+#include "LoopbackServer.h"
+
+#include "connection/ChildView.h"
+#include "platform/PollEventLoop.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* DANTED = "/usr/sbin/danted";
+
+// The proxy, started on a free port for one test and stopped after it.
+class DanteProxy {
+public:
+    DanteProxy() {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("dez-dante-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        // Take a free port, then hand it to the proxy.
+        port = LoopbackServer().Port();
+        const std::filesystem::path config = folder / "danted.conf";
+        std::ofstream(config)
+            << "logoutput: " << (folder / "danted.log").string() << "\n"
+            << "internal: 127.0.0.1 port = " << port << "\n"
+            << "external: 127.0.0.1\n"
+            << "clientmethod: none\nsocksmethod: none\n"
+            << "user.unprivileged: nobody\n"
+            << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+            << "socks pass { from: 127.0.0.0/8 to: 127.0.0.0/8 command: connect }\n";
+        std::string configPath = config.string();
+        std::string pidPath = (folder / "danted.pid").string();
+        char* argv[] = {const_cast<char*>(DANTED), const_cast<char*>("-f"), configPath.data(),
+                        const_cast<char*>("-p"),   pidPath.data(),          nullptr};
+        if (posix_spawn(&m_pid, DANTED, nullptr, nullptr, argv, environ) != 0) {
+            m_pid = -1;
+            return;
+        }
+        // Ready once it accepts connections.
+        for (int attempt = 0; attempt < 200 && !m_ready; ++attempt) {
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
+            m_ready = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(fd);
+            if (!m_ready) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+        }
+    }
+    ~DanteProxy() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+        }
+    }
+
+    bool Ready() const { return m_ready; }
+
+    std::string port;
+
+private:
+    pid_t m_pid = -1;
+    bool m_ready = false;
+};
+
+class Session : public UiHost {
+public:
+    Session() : view(config, *this, loop) {}
+
+    void StatusLine(std::string_view text) override { status.emplace_back(text); }
+    void MessageBox(std::string_view, std::string_view) override {}
+
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            loop.RunOnce(10);
+        }
+        return done();
+    }
+
+    CZezConfig config;
+    CPollEventLoop loop{false};
+    std::vector<std::string> status;
+    CChildView view;
+};
+
+class SocksProxy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(DANTED)) {
+            GTEST_SKIP() << "dante-server is not installed";
+        }
+        ASSERT_TRUE(proxy.Ready());
+        s.config.SocksEnabled = 1;
+        s.config.SocksIp = "127.0.0.1";
+        s.config.SocksPort = proxy.port;
+        s.config.Username = "hero";
+        s.config.IpAddress = "127.0.0.1";
+    }
+
+    DanteProxy proxy;
+    Session s;
+};
+
+TEST_F(SocksProxy, ConnectsThroughTheProxy) {
+    LoopbackServer game;
+    s.config.IpPort = game.Port();
+    s.view.Connect();
+    ASSERT_TRUE(game.Accept());
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
+    ASSERT_TRUE(s.view.m_connected);
+    EXPECT_EQ(s.status,
+              (std::vector<std::string>{"VozEvuz: SOCKS4 (127.0.0.1:" + proxy.port + ") attempt...",
+                                        "VozEvuz: Connected to SOCKS server."}));
+    game.Send("through the proxy\r\n");
+    ASSERT_TRUE(s.RunUntil([&] { return s.view.m_screen.m_bufRow == 2; }));
+    EXPECT_EQ(s.view.m_screen.RowString(1), "through the proxy");
+    s.view.SendLine("look", false, false);
+    EXPECT_EQ(game.Read(5), "look\n");
+}
+
+TEST_F(SocksProxy, ClosedDestinationIsRejected) {
+    s.config.IpPort = LoopbackServer::ClosedPort();
+    s.view.Connect();
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
+    EXPECT_FALSE(s.view.m_connected);
+    ASSERT_EQ(s.status.size(), 2u);
+    EXPECT_EQ(s.status[1], "VozEvuz: SOCKS connection failed/rejected (91).");
+    EXPECT_EQ(s.view.m_screen.RowString(1), "VozEvuz: Connection failed...");
+}
+
+} // namespace
