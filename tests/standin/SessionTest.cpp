@@ -99,7 +99,8 @@ TEST(SessionWithStandin, LogsInAndReadsCompressedOutput) {
     s.view.AutoConnect();
     ASSERT_TRUE(s.AwaitText("Welcome to Thistlemere, Hero!"));
     ASSERT_TRUE(s.AwaitText("The Lamplit Green"));
-    EXPECT_TRUE(MccpCompressing(s.view.m_pMccp.get()));
+    // Compression starts once our answer to the offer has reached the server.
+    EXPECT_TRUE(s.RunUntil([&] { return MccpCompressing(s.view.m_pMccp.get()); }));
     // The password was asked for with echo off, and echo came back on after it.
     EXPECT_TRUE(s.view.m_echoOn);
 

@@ -15,6 +15,9 @@ namespace {
 
 // One socket read takes at most this many bytes.
 constexpr std::size_t READ_SIZE = 2047;
+// How long a real connect may take, and how long the loop waits at a time meanwhile.
+constexpr std::int64_t CONNECT_WAIT_MS = 30000;
+constexpr int LOOP_SLICE_MS = 20;
 
 std::string_view Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -68,16 +71,20 @@ void NotBuilt(std::string_view what) {
 
 } // namespace
 
-CReplaySession::CReplaySession(std::ostream& out, bool bench) : m_out(out), m_bench(bench) {
+CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
+    : m_out(out), m_bench(bench), m_network(network), m_loop(!network) {
     m_view = std::make_unique<CChildView>(m_config, static_cast<UiHost&>(*this), m_loop);
     m_view->SetSoundPlayer(this);
+    m_view->SetSendTap([this](std::string_view bytes) { Event("> " + QuoteString(bytes)); });
     m_view->SetLineHook([this](const ScreenRecord& record) {
         if (m_traceLines) {
             Event("line: " + EscapeText(record.text) + (record.repeated() ? " (repeated)" : ""));
         }
     });
-    // Until connections are made for real, the session counts as connected.
-    m_view->AttachConnection(this);
+    // Without real connections the session counts as connected from the start.
+    if (!m_network) {
+        m_view->AttachConnection(this);
+    }
 }
 
 CReplaySession::~CReplaySession() = default;
@@ -125,9 +132,13 @@ void CReplaySession::RunStep(std::string_view line, const StepContext& context) 
         StepTrace(args);
     } else if (step == "dump") {
         StepDump(args);
-    } else if (step == "autoconnect" || step == "type" || step == "key" || step == "tick" ||
-               step == "wait" || step == "save" || step == "load" || step == "client" ||
-               step == "panel" || step == "editor" || step == "motd") {
+    } else if (step == "autoconnect") {
+        StepAutoConnect(args);
+    } else if (step == "wait") {
+        StepWait(args);
+    } else if (step == "type" || step == "key" || step == "tick" || step == "save" ||
+               step == "load" || step == "client" || step == "panel" || step == "editor" ||
+               step == "motd") {
         NotBuilt(step);
     } else {
         throw StepError("unknown step '" + std::string(step) + "'");
@@ -164,8 +175,47 @@ void CReplaySession::StepSize(Args args) {
 }
 
 void CReplaySession::StepConnect(Args /*args*/) {
+    if (m_network) {
+        m_view->Connect();
+        AwaitConnectResult();
+        return;
+    }
     // The in-process peer accepts at once (again, after a close).
     m_view->AttachConnection(this);
+}
+
+void CReplaySession::StepAutoConnect(Args /*args*/) {
+    if (!m_network) {
+        NotBuilt("autoconnect without --network");
+    }
+    m_view->AutoConnect();
+    AwaitConnectResult();
+}
+
+void CReplaySession::AwaitConnectResult() {
+    const std::int64_t deadline = m_loop.NowMs() + CONNECT_WAIT_MS;
+    while (m_view->IsConnecting() && m_loop.NowMs() < deadline) {
+        m_loop.RunOnce(LOOP_SLICE_MS);
+    }
+    m_loop.RunPending();
+}
+
+void CReplaySession::StepWait(Args args) {
+    if (!m_network) {
+        throw StepError("wait needs --network");
+    }
+    double seconds = 0;
+    const std::string text(args);
+    std::size_t used = 0;
+    try {
+        seconds = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || seconds < 0) {
+        throw StepError("bad wait: " + text);
+    }
+    m_loop.RunFor(static_cast<std::int64_t>(seconds * 1000));
 }
 
 void CReplaySession::StepRecv(Args args) {
@@ -173,6 +223,9 @@ void CReplaySession::StepRecv(Args args) {
 }
 
 void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
+    if (m_network) {
+        throw StepError("recvfile is refused with --network");
+    }
     const std::filesystem::path path = *context.folder / std::filesystem::path(std::string(args));
     std::ifstream in(path, std::ios::binary);
     if (args.empty() || !in) {
@@ -290,8 +343,8 @@ void CReplaySession::MessageBox(std::string_view text, std::string_view /*captio
     Event("box: " + EscapeText(text));
 }
 
-long CReplaySession::Send(const std::uint8_t* bytes, std::size_t length) {
-    Event("> " + QuoteString({reinterpret_cast<const char*>(bytes), length}));
+long CReplaySession::Send(const std::uint8_t* /*bytes*/, std::size_t length) {
+    // The send tap has shown the bytes; the in-process peer takes them all.
     return static_cast<long>(length);
 }
 

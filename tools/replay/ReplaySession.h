@@ -27,7 +27,7 @@ public:
 // platform answered by the runner. Every observable event becomes one output line.
 class CReplaySession : private UiHost, private ByteSink, private SoundPlayer {
 public:
-    CReplaySession(std::ostream& out, bool bench);
+    CReplaySession(std::ostream& out, bool bench, bool network);
     ~CReplaySession() override;
 
     // Runs every step of a scenario file; throws StepError naming file and line.
@@ -50,6 +50,10 @@ private:
     void StepRecvFile(Args args, const StepContext& context);
     void StepClose(Args args);
     void StepAnswer(Args args);
+    void StepAutoConnect(Args args);
+    void StepWait(Args args);
+    // Runs the loop until the connecting worker has reported (network mode).
+    void AwaitConnectResult();
     void StepTrace(Args args);
     void StepDump(Args args);
     void DumpRender();
@@ -69,10 +73,11 @@ private:
 
     std::ostream& m_out;
     bool m_bench;
+    bool m_network;
     bool m_traceLines = false;
     std::uint64_t m_bytesReceived = 0;
     std::deque<std::string> m_answers;
     CZezConfig m_config;
-    CPollEventLoop m_loop{true};
+    CPollEventLoop m_loop;
     std::unique_ptr<CChildView> m_view;
 };

@@ -23,6 +23,7 @@ void Usage() {
 
 int main(int argc, char** argv) {
     bool bench = false;
+    bool network = false;
     std::vector<std::string> scenarios;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -37,8 +38,7 @@ int main(int argc, char** argv) {
             std::cerr << "dezuzivoz-replay: " << arg << " is not available in this version\n";
             return EXIT_STEP_FAILED;
         } else if (arg == "--network") {
-            std::cerr << "dezuzivoz-replay: --network is not available in this version\n";
-            return EXIT_STEP_FAILED;
+            network = true;
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
 
     std::ios::sync_with_stdio(false);
     const auto started = std::chrono::steady_clock::now();
-    CReplaySession session(std::cout, bench);
+    CReplaySession session(std::cout, bench, network);
     try {
         for (const std::string& path : scenarios) {
             session.RunFile(path);
