@@ -123,7 +123,14 @@ const ZezConfigKey* FindZezConfigKey(std::string_view name) {
     return nullptr;
 }
 
-CZezConfig::CZezConfig() { ResetToDefaults(); }
+CZezConfig::CZezConfig() {
+    ResetToDefaults();
+    ClearFKeys();
+    ResetNumPadKeys();
+    ResetCustomButtons();
+    ResetColors();
+    ResetFonts();
+}
 
 void CZezConfig::ResetToDefaults() {
     for (const ZezConfigKey& key : KeyTable()) {
