@@ -14,23 +14,25 @@ constexpr std::size_t CONFIG_TEXT_LIMIT = 254;
 constexpr unsigned CONFIG_FILE_MODE = 0600;
 
 constexpr std::array SAVE_ORDER = {
-    ProfileFile::Colors,        ProfileFile::Fonts,       ProfileFile::Vars,
-    ProfileFile::Statlets,      ProfileFile::Triggers,    ProfileFile::TriggerGroups,
-    ProfileFile::Aliases,       ProfileFile::Gags,        ProfileFile::Hilites,
-    ProfileFile::Nicks,         ProfileFile::FKeys,       ProfileFile::NumPadKeys,
-    ProfileFile::CustomButtons, ProfileFile::Afk,         ProfileFile::Events,
+    ProfileFile::Colors,        ProfileFile::Fonts,    ProfileFile::Vars,
+    ProfileFile::Statlets,      ProfileFile::Triggers, ProfileFile::TriggerGroups,
+    ProfileFile::Aliases,       ProfileFile::Gags,     ProfileFile::Hilites,
+    ProfileFile::Nicks,         ProfileFile::FKeys,    ProfileFile::NumPadKeys,
+    ProfileFile::CustomButtons, ProfileFile::Afk,      ProfileFile::Events,
 };
 
 // Groups come before the triggers that name them.
 constexpr std::array LOAD_ORDER = {
-    ProfileFile::Colors,   ProfileFile::Fonts,         ProfileFile::TriggerGroups,
-    ProfileFile::Vars,     ProfileFile::Statlets,      ProfileFile::Triggers,
-    ProfileFile::Aliases,  ProfileFile::Gags,          ProfileFile::Hilites,
-    ProfileFile::Nicks,    ProfileFile::FKeys,         ProfileFile::NumPadKeys,
+    ProfileFile::Colors,        ProfileFile::Fonts,    ProfileFile::TriggerGroups,
+    ProfileFile::Vars,          ProfileFile::Statlets, ProfileFile::Triggers,
+    ProfileFile::Aliases,       ProfileFile::Gags,     ProfileFile::Hilites,
+    ProfileFile::Nicks,         ProfileFile::FKeys,    ProfileFile::NumPadKeys,
     ProfileFile::CustomButtons, ProfileFile::Afk,      ProfileFile::Events,
 };
 
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
 
 } // namespace
 
@@ -136,15 +138,15 @@ void CZezConfig::ParseConfigBytes(std::string_view bytes) {
         bool valid = true;
         std::string value;
         if (key.intField != nullptr) {
-            CTextReader reader(all.substr(pos));
             // Only blanks may precede the number: a missing value must not swallow the
             // next line.
             std::size_t at = pos;
             while (at < all.size() && (all[at] == ' ' || all[at] == '\t')) {
                 ++at;
             }
-            reader = CTextReader(all.substr(at));
-            const std::optional<long long> number = reader.ReadNumber();
+            CTextReader reader(all.substr(at));
+            const bool lineEnds = at >= all.size() || IsLineEnd(all[at]);
+            const std::optional<long long> number = lineEnds ? std::nullopt : reader.ReadNumber();
             if (number) {
                 value = std::to_string(ClampInt(*number));
                 pos = at + reader.Position();

@@ -3,7 +3,8 @@
 #include <string>
 
 NumPadTable DefaultNumPadKeys() {
-    return {"look", "sw", "south", "se", "west", "exits", "east", "nw", "north", "ne", "up", "down"};
+    return {"look", "sw", "south", "se", "west", "exits",
+            "east", "nw", "north", "ne", "up",   "down"};
 }
 
 CustButTable DefaultCustomButtons() {
@@ -21,16 +22,22 @@ void CZezConfig::ClearFKeys() {
     }
 }
 
-void CZezConfig::ResetNumPadKeys() { npkeys = DefaultNumPadKeys(); }
+void CZezConfig::ResetNumPadKeys() {
+    npkeys = DefaultNumPadKeys();
+}
 
-void CZezConfig::ResetCustomButtons() { cbuts = DefaultCustomButtons(); }
+void CZezConfig::ResetCustomButtons() {
+    cbuts = DefaultCustomButtons();
+}
 
 void CZezConfig::ResetColors() {
     colors.custom.fill(Rgb{});
     colors.ResetToDefaults();
 }
 
-void CZezConfig::ResetFonts() { fonts.fill(FontSpec::SystemFixed()); }
+void CZezConfig::ResetFonts() {
+    fonts.fill(FontSpec::SystemFixed());
+}
 
 TriggerGroupRec* CZezConfig::FindTriggerGroup(std::string_view name) {
     for (TriggerGroupRec& group : triggerGroups) {

@@ -32,7 +32,9 @@ void CListWriter::Int(long long value) {
     text += '\n';
 }
 
-void CListWriter::Unsigned(unsigned long value) { text += std::to_string(value); }
+void CListWriter::Unsigned(unsigned long value) {
+    text += std::to_string(value);
+}
 
 void CListWriter::FreeText(std::string_view field, std::size_t limit) {
     std::string_view kept = field.substr(0, field.find('#'));

@@ -112,7 +112,9 @@ const std::array<ZezConfigKey, 95>& KeyTable() {
 
 } // namespace
 
-std::span<const ZezConfigKey> ZezConfigKeys() { return KeyTable(); }
+std::span<const ZezConfigKey> ZezConfigKeys() {
+    return KeyTable();
+}
 
 const ZezConfigKey* FindZezConfigKey(std::string_view name) {
     for (const ZezConfigKey& key : KeyTable()) {

@@ -258,8 +258,8 @@ private:
 // pointers is set.
 struct ZezConfigKey {
     const char* name;
-    int CZezConfig::* intField;
-    std::string CZezConfig::* textField;
+    int CZezConfig::*intField;
+    std::string CZezConfig::*textField;
     const char* defaultValue; // nullptr: not reset
 };
 

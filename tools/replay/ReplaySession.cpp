@@ -1,5 +1,6 @@
 #include "ReplaySession.h"
 
+#include "ProfileDump.h"
 #include "ScenarioText.h"
 
 #include <charconv>
@@ -66,6 +67,7 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench) : m_out(out), m_be
             Event("line: " + EscapeText(record.text) + (record.repeated() ? " (repeated)" : ""));
         }
     });
+    m_config.SetUiHost(static_cast<UiHost*>(this));
     // Until connections are made for real, the session counts as connected.
     m_view->OnConnected();
 }
@@ -115,9 +117,13 @@ void CReplaySession::RunStep(std::string_view line, const StepContext& context) 
         StepTrace(args);
     } else if (step == "dump") {
         StepDump(args);
+    } else if (step == "save") {
+        StepSave(args);
+    } else if (step == "load") {
+        StepLoad(args);
     } else if (step == "autoconnect" || step == "type" || step == "key" || step == "tick" ||
-               step == "wait" || step == "save" || step == "load" || step == "client" ||
-               step == "panel" || step == "editor" || step == "motd") {
+               step == "wait" || step == "client" || step == "panel" || step == "editor" ||
+               step == "motd") {
         NotBuilt(step);
     } else {
         throw StepError("unknown step '" + std::string(step) + "'");
@@ -158,7 +164,9 @@ void CReplaySession::StepConnect(Args /*args*/) {
     m_view->OnConnected();
 }
 
-void CReplaySession::StepRecv(Args args) { Receive(ParseStringArg(args)); }
+void CReplaySession::StepRecv(Args args) {
+    Receive(ParseStringArg(args));
+}
 
 void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
     const std::filesystem::path path = *context.folder / std::filesystem::path(std::string(args));
@@ -170,9 +178,13 @@ void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
     Receive(bytes);
 }
 
-void CReplaySession::StepClose(Args /*args*/) { m_view->Disconnect(); }
+void CReplaySession::StepClose(Args /*args*/) {
+    m_view->Disconnect();
+}
 
-void CReplaySession::StepAnswer(Args args) { m_answers.push_back(ParseStringArg(args)); }
+void CReplaySession::StepAnswer(Args args) {
+    m_answers.push_back(ParseStringArg(args));
+}
 
 void CReplaySession::StepTrace(Args args) {
     if (NextWord(args) != "lines") {
@@ -207,19 +219,49 @@ void CReplaySession::StepDump(Args args) {
     } else if (what == "cursor") {
         Event("cursor buf=" + std::to_string(screen.m_bufRow) + "," +
               std::to_string(screen.m_bufCol) + " page=" + std::to_string(screen.m_cursorRow) +
-              "," + std::to_string(screen.m_cursorCol) + " base=" + std::to_string(screen.m_baseRow));
+              "," + std::to_string(screen.m_cursorCol) +
+              " base=" + std::to_string(screen.m_baseRow));
     } else if (what == "settings") {
         for (const ZezConfigKey& key : ZezConfigKeys()) {
             const std::string value = ZezConfigValueText(m_config, key);
             Event(std::string(key.name) + "=" +
                   (key.intField != nullptr ? value : QuoteString(value)));
         }
-    } else if (what == "route" || what == "vars" || what == "log" || what == "list" ||
-               what == "panel" || what == "file") {
+    } else if (what == "list") {
+        const std::optional<std::vector<std::string>> lines = DumpProfileList(m_config, args);
+        if (!lines) {
+            throw StepError("unknown list '" + std::string(args) + "'");
+        }
+        for (const std::string& text : *lines) {
+            Event(text);
+        }
+    } else if (what == "route" || what == "vars" || what == "log" || what == "panel" ||
+               what == "file") {
         NotBuilt("dump " + std::string(what));
     } else {
         throw StepError("unknown dump '" + std::string(what) + "'");
     }
+}
+
+void CReplaySession::UseProfile(const std::filesystem::path& installDir, const std::string& name,
+                                bool load) {
+    m_config.SetProfile(installDir, name);
+    if (load) {
+        m_config.LoadConfig(std::nullopt, true);
+        m_view->ApplySettings();
+    }
+}
+
+void CReplaySession::StepSave(Args /*args*/) {
+    // A profile that does not exist yet gets its directory, as creating a profile does.
+    std::error_code error;
+    std::filesystem::create_directories(m_config.ProfilePath("").parent_path(), error);
+    m_config.SaveConfig();
+}
+
+void CReplaySession::StepLoad(Args /*args*/) {
+    m_config.LoadConfig(std::nullopt, true);
+    m_view->ApplySettings();
 }
 
 void CReplaySession::Receive(std::string_view bytes) {
@@ -240,7 +282,9 @@ void CReplaySession::Event(std::string_view line) {
     }
 }
 
-void CReplaySession::StatusLine(std::string_view text) { Event("status: " + EscapeText(text)); }
+void CReplaySession::StatusLine(std::string_view text) {
+    Event("status: " + EscapeText(text));
+}
 
 void CReplaySession::MessageBox(std::string_view text, std::string_view /*caption*/) {
     Event("box: " + EscapeText(text));
@@ -251,10 +295,14 @@ long CReplaySession::Send(const std::uint8_t* bytes, std::size_t length) {
     return static_cast<long>(length);
 }
 
-void CReplaySession::PlayFile(std::string_view path) { Event("sound: " + EscapeText(path)); }
+void CReplaySession::PlayFile(std::string_view path) {
+    Event("sound: " + EscapeText(path));
+}
 
 void CReplaySession::Beep(int hz, int ms) {
     Event("beep: " + std::to_string(hz) + " " + std::to_string(ms));
 }
 
-void CReplaySession::StopAll() { Event("stop sound"); }
+void CReplaySession::StopAll() {
+    Event("stop sound");
+}

@@ -29,6 +29,10 @@ public:
     CReplaySession(std::ostream& out, bool bench);
     ~CReplaySession() override;
 
+    // The profile that save and load use; with load, it is read at once (settings and
+    // every list file), as the application does at start.
+    void UseProfile(const std::filesystem::path& installDir, const std::string& name, bool load);
+
     // Runs every step of a scenario file; throws StepError naming file and line.
     void RunFile(const std::filesystem::path& path);
 
@@ -51,6 +55,8 @@ private:
     void StepAnswer(Args args);
     void StepTrace(Args args);
     void StepDump(Args args);
+    void StepSave(Args args);
+    void StepLoad(Args args);
 
     void Receive(std::string_view bytes);
     void Event(std::string_view line);
