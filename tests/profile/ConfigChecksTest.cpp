@@ -8,10 +8,8 @@ TEST(ValidateConfig, ReportsTheFirstMissingSetting) {
     };
     const Case cases[] = {
         {"defaults pass", [](CZezConfig&) {}, nullptr},
-        {"no user needed without auto-connect", [](CZezConfig& c) { c.Username.clear(); },
-         nullptr},
-        {"auto-connect needs a user",
-         [](CZezConfig& c) { c.AutoTermCheck = 1; },
+        {"no user needed without auto-connect", [](CZezConfig& c) { c.Username.clear(); }, nullptr},
+        {"auto-connect needs a user", [](CZezConfig& c) { c.AutoTermCheck = 1; },
          "You must enter a username. | Error..."},
         {"auto-connect needs a password",
          [](CZezConfig& c) {
@@ -19,11 +17,9 @@ TEST(ValidateConfig, ReportsTheFirstMissingSetting) {
              c.Username = "bob";
          },
          "You must enter a password. | Error..."},
-        {"scrollback size",
-         [](CZezConfig& c) { c.ScrollLines.clear(); },
+        {"scrollback size", [](CZezConfig& c) { c.ScrollLines.clear(); },
          "You must enter the scrollback buffer size. | Error..."},
-        {"input buffer size",
-         [](CZezConfig& c) { c.InbufLines.clear(); },
+        {"input buffer size", [](CZezConfig& c) { c.InbufLines.clear(); },
          "You must enter the input buffer size. | Error..."},
     };
     for (const Case& c : cases) {
@@ -55,22 +51,22 @@ TEST(GetMudAddress, AsksUntilTheAddressPassesOrCancel) {
     config.SetUiHost(&ui);
     config.IpAddress = "mud.example";
     config.IpPort = "32000"; // not below 32000: ask
-    ui.answers = {DialogPair{"", "23", true}, DialogPair{"h", "", true},
-                  DialogPair{"h", "x", true}, DialogPair{"h", "23", true}};
+    ui.answers = {DialogPair{"", "23", true}, DialogPair{"h", "", true}, DialogPair{"h", "x", true},
+                  DialogPair{"h", "23", true}};
     std::string ip, port;
     EXPECT_TRUE(config.GetMudAddress(ip, port));
     EXPECT_EQ(ip + ":" + port, "h:23");
-    EXPECT_EQ(ui.boxes, (std::vector<std::string>{
-                            "You must enter the IP address to connect to. | Error...",
-                            "You must enter the port to connect to. | Error...",
-                            "Invalid port. | Warning..."}));
+    EXPECT_EQ(ui.boxes,
+              (std::vector<std::string>{"You must enter the IP address to connect to. | Error...",
+                                        "You must enter the port to connect to. | Error...",
+                                        "Invalid port. | Warning..."}));
     EXPECT_EQ(config.IpAddress + ":" + config.IpPort, "h:23");
 
     CZezConfig other;
     other.SetUiHost(&ui);
     ui.answers = {DialogPair{"h", "23", false}};
     EXPECT_TRUE(other.GetMudAddress(ip, port));
-    EXPECT_EQ(other.IpAddress, ""); // not copied
+    EXPECT_EQ(other.IpAddress, "");              // not copied
     EXPECT_FALSE(other.GetMudAddress(ip, port)); // cancelled
 }
 

@@ -16,7 +16,9 @@ CZezConfig Distinct() {
     return config;
 }
 
-std::string Lf(const CZezConfig& config) { return FromDiskText(config.ConfigFileBytes()); }
+std::string Lf(const CZezConfig& config) {
+    return FromDiskText(config.ConfigFileBytes());
+}
 
 // Every key's value as text, for whole-object comparisons.
 std::vector<std::string> Values(const CZezConfig& config) {
@@ -123,13 +125,13 @@ TEST(ZezConfigFile, SequentialReaderCases) {
         const CZezConfig fresh;
         read.ParseConfigBytes(c.file);
         for (const ZezConfigKey& key : ZezConfigKeys()) {
-            const bool keep = std::find(c.unchanged.begin(), c.unchanged.end(), key.name) !=
-                              c.unchanged.end();
+            const bool keep =
+                std::find(c.unchanged.begin(), c.unchanged.end(), key.name) != c.unchanged.end();
             const auto special = std::find_if(c.values.begin(), c.values.end(),
                                               [&](const auto& v) { return v.first == key.name; });
             const std::string expected = special != c.values.end() ? special->second
-                                         : keep ? ZezConfigValueText(fresh, key)
-                                                : ZezConfigValueText(full, key);
+                                         : keep                    ? ZezConfigValueText(fresh, key)
+                                                                   : ZezConfigValueText(full, key);
             EXPECT_EQ(ZezConfigValueText(read, key), expected) << key.name;
         }
     }

@@ -48,8 +48,7 @@ std::vector<ReadCase> ReadCases() {
          ProfileFile::Aliases,
          "V45\nk1\nkill &1%#\nk2\nline1\nline2#\n",
          [](const CZezConfig& c) {
-             EXPECT_EQ(AliasTexts(c),
-                       (std::vector<std::string>{"k2=line1\nline2", "k1=kill &1%"}));
+             EXPECT_EQ(AliasTexts(c), (std::vector<std::string>{"k2=line1\nline2", "k1=kill &1%"}));
          },
          {"2 aliases loaded..."}},
         {"alias name over the limit: the rest starts the next field",
@@ -279,10 +278,10 @@ TEST(ListFileReaders, HandWrittenFilesOfEveryVersion) {
 TEST(ListFileReaders, ColorsAreLittleEndianColorRefs) {
     CZezConfig config;
     std::string bytes(136, '\0');
-    bytes[0] = 1;         // custom 0: red 1
-    bytes[64 + 1] = 2;    // Mud colour 0: green 2
-    bytes[128 + 2] = 3;   // Normal: blue 3
-    bytes[132] = '\xff';  // Background: red 255
+    bytes[0] = 1;        // custom 0: red 1
+    bytes[64 + 1] = 2;   // Mud colour 0: green 2
+    bytes[128 + 2] = 3;  // Normal: blue 3
+    bytes[132] = '\xff'; // Background: red 255
     config.ParseFile(ProfileFile::Colors, bytes);
     EXPECT_EQ(config.colors.custom[0], (Rgb{1, 0, 0}));
     EXPECT_EQ(config.colors[0], (Rgb{0, 2, 0}));

@@ -54,15 +54,17 @@ void Fill(CZezConfig& c) {
 // A printable digest of every list, for comparisons of whole profiles.
 std::string Digest(const CZezConfig& c) {
     std::string s;
-    for (const auto& r : c.aliases) s += "A " + r.name + "=" + r.text + "\n";
+    for (const auto& r : c.aliases)
+        s += "A " + r.name + "=" + r.text + "\n";
     for (const auto& r : c.triggers) {
         s += "T " + std::to_string(r.echo) + std::to_string(r.playSound) +
              std::to_string(r.disabled) + std::to_string(r.replace) + std::to_string(r.delay) +
              std::to_string(r.multipass) + std::to_string(r.route) + "|" + r.replaceText + "|" +
-             r.pattern + "|" + r.reaction + "|" + r.soundFile + "|" + r.group + "|" +
-             r.delaySecs + "\n";
+             r.pattern + "|" + r.reaction + "|" + r.soundFile + "|" + r.group + "|" + r.delaySecs +
+             "\n";
     }
-    for (const auto& r : c.triggerGroups) s += "G " + r.name + std::to_string(r.disabled) + "\n";
+    for (const auto& r : c.triggerGroups)
+        s += "G " + r.name + std::to_string(r.disabled) + "\n";
     for (const auto& r : c.events) {
         s += "E " + std::to_string(r.echo) + std::to_string(r.playSound) +
              std::to_string(r.disabled) + std::to_string(r.repeat) + std::to_string(r.temporary) +
@@ -78,20 +80,28 @@ std::string Digest(const CZezConfig& c) {
              std::to_string(r.y) + r.name + "|" + r.min + "|" + r.max + "|" + r.cur + "|" +
              r.format + "\n";
     }
-    for (const auto& r : c.gags) s += "g " + r.pattern + "\n";
+    for (const auto& r : c.gags)
+        s += "g " + r.pattern + "\n";
     for (const auto& r : c.hilites) {
         s += "H " + r.pattern + std::to_string(r.fgColor) + "/" + std::to_string(r.bgColor) + "\n";
     }
-    for (const auto& r : c.nicks) s += "N " + r.abbrev + "=" + r.standsFor + "\n";
+    for (const auto& r : c.nicks)
+        s += "N " + r.abbrev + "=" + r.standsFor + "\n";
     for (const auto& k : c.fkeys) {
-        for (const auto& slot : k) s += "F " + slot + "\n";
+        for (const auto& slot : k)
+            s += "F " + slot + "\n";
     }
-    for (const auto& slot : c.npkeys) s += "P " + slot + "\n";
-    for (const auto& b : c.cbuts) s += "B " + b.label + "=" + b.action + "\n";
+    for (const auto& slot : c.npkeys)
+        s += "P " + slot + "\n";
+    for (const auto& b : c.cbuts)
+        s += "B " + b.label + "=" + b.action + "\n";
     s += "K " + c.afkText + "\n";
-    for (const Rgb& rgb : c.colors.table) s += "C " + std::to_string(rgb.r + rgb.g * 256 + rgb.b * 65536) + "\n";
-    for (const Rgb& rgb : c.colors.custom) s += "c " + std::to_string(rgb.r + rgb.g * 256 + rgb.b * 65536) + "\n";
-    for (const FontSpec& f : c.fonts) s += "f " + f.faceName + std::to_string(f.weight) + "\n";
+    for (const Rgb& rgb : c.colors.table)
+        s += "C " + std::to_string(rgb.r + rgb.g * 256 + rgb.b * 65536) + "\n";
+    for (const Rgb& rgb : c.colors.custom)
+        s += "c " + std::to_string(rgb.r + rgb.g * 256 + rgb.b * 65536) + "\n";
+    for (const FontSpec& f : c.fonts)
+        s += "f " + f.faceName + std::to_string(f.weight) + "\n";
     return s;
 }
 
@@ -148,7 +158,7 @@ TEST_F(ProfileTest, EveryFileRoundTripsAndListOrderReversesPerCycle) {
     CZezConfig once;
     Bind(once);
     ASSERT_TRUE(once.LoadConfig(std::nullopt, true));
-    EXPECT_EQ(once.aliases.front().name, "k"); // the last one is now first
+    EXPECT_EQ(once.aliases.front().name, "k");   // the last one is now first
     EXPECT_EQ(once.statlets.front().name, "hp"); // statlets keep their order
     EXPECT_NE(Digest(once), Digest(m_config));
 
@@ -255,9 +265,9 @@ TEST_F(ProfileTest, ListFileThatCannotBeWrittenIsReported) {
     m_config.aliases.push_front({"a", "b"});
     std::filesystem::create_directory(PathOf("alias.ndx")); // in the way of the rename
     m_config.SaveConfig();
-    EXPECT_NE(std::find(m_ui.status.begin(), m_ui.status.end(),
-                        "Unable to open alias.ndx for writing."),
-              m_ui.status.end());
+    EXPECT_NE(
+        std::find(m_ui.status.begin(), m_ui.status.end(), "Unable to open alias.ndx for writing."),
+        m_ui.status.end());
     EXPECT_EQ(m_config.aliases.size(), 1u);
 }
 
