@@ -76,6 +76,7 @@ void CZezConfig::SetProfile(std::filesystem::path installDir, std::string profil
     m_installDir = std::move(installDir);
     m_profileName = std::move(profileName);
     m_unreadFiles.clear();
+    m_configUnread = false;
 }
 
 std::filesystem::path CZezConfig::ProfilePath(std::string_view fileName) const {
@@ -185,6 +186,10 @@ void CZezConfig::ParseConfigBytes(std::string_view bytes) {
 
 bool CZezConfig::SaveConfig(const std::optional<std::filesystem::path>& path) {
     const std::filesystem::path target = path ? *path : ProfilePath(CONFIG_FILE_NAME);
+    if (!path && m_configUnread) {
+        m_configUnread = false;
+        KeepAsBackup(target);
+    }
     if (!WriteFileAtomic(target, ConfigFileBytes(), CONFIG_FILE_MODE)) {
         const std::string message = "Unable to open zez.cfg for writing.";
         if (m_screenMessage) {
@@ -201,8 +206,12 @@ bool CZezConfig::SaveConfig(const std::optional<std::filesystem::path>& path) {
 }
 
 bool CZezConfig::LoadConfig(const std::optional<std::filesystem::path>& path, bool loadLists) {
-    const std::optional<std::string> bytes =
-        ReadFileBytes(path ? *path : ProfilePath(CONFIG_FILE_NAME));
+    const std::filesystem::path source = path ? *path : ProfilePath(CONFIG_FILE_NAME);
+    const std::optional<std::string> bytes = ReadFileBytes(source);
+    if (!path) {
+        std::error_code error;
+        m_configUnread = !bytes && std::filesystem::exists(source, error);
+    }
     if (!bytes) {
         Status("Unable to open config file for reading.");
         if (loadLists && !path) {
@@ -250,21 +259,23 @@ void CZezConfig::LoadFile(ProfileFile file, const std::optional<std::filesystem:
 
 void CZezConfig::KeepUnreadFile(ProfileFile file) {
     m_unreadFiles.erase(file);
-    const std::filesystem::path path = ProfilePath(ProfileFileName(file));
+    KeepAsBackup(ProfilePath(ProfileFileName(file)));
+}
+
+void CZezConfig::KeepAsBackup(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         return;
     }
     std::filesystem::path backup = path;
     backup += ".bak";
+    const std::string name = path.filename().string();
     std::filesystem::rename(path, backup, error);
     if (error) {
-        Status("Unable to keep " + std::string(ProfileFileName(file)) + " as " +
-               backup.filename().string() + ".");
+        Status("Unable to keep " + name + " as " + backup.filename().string() + ".");
         return;
     }
-    Status(std::string(ProfileFileName(file)) + " was not loaded: kept as " +
-           backup.filename().string() + ".");
+    Status(name + " was not loaded: kept as " + backup.filename().string() + ".");
 }
 
 bool CZezConfig::SaveFile(ProfileFile file) {

@@ -245,6 +245,7 @@ public:
 
 private:
     void KeepUnreadFile(ProfileFile file);
+    void KeepAsBackup(const std::filesystem::path& path);
 
     std::filesystem::path m_installDir{"."};
     std::string m_profileName;
@@ -252,6 +253,8 @@ private:
     std::function<void(std::string_view)> m_screenMessage;
     // Files that exist on disk but were never read in: saving keeps them as .bak.
     std::set<ProfileFile> m_unreadFiles;
+    // zez.cfg exists but could not be read.
+    bool m_configUnread = false;
 };
 
 // One zez.cfg key: its name and where its value lives. Exactly one of the two member

@@ -261,6 +261,20 @@ TEST_F(ProfileTest, ListsAreKeptWhenZezCfgCouldNotBeRead) {
     EXPECT_TRUE(Exists("trigs.ndx.bak"));
 }
 
+TEST_F(ProfileTest, UnreadableZezCfgIsKeptAsBak) {
+    ASSERT_TRUE(m_config.SaveConfig());
+    const std::string before = ReadRaw("zez.cfg");
+    std::filesystem::rename(PathOf("zez.cfg"), PathOf("moved"));
+    std::filesystem::create_directory(PathOf("zez.cfg")); // exists, cannot be read as a file
+    std::filesystem::rename(PathOf("moved"), PathOf("zez.cfg") / "inside");
+    CZezConfig other;
+    Bind(other);
+    EXPECT_FALSE(other.LoadConfig(std::nullopt, true));
+    EXPECT_TRUE(other.SaveConfig());
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("zez.cfg.bak")));
+    EXPECT_EQ(ReadRaw("zez.cfg.bak/inside"), before);
+}
+
 TEST_F(ProfileTest, ListFileThatCannotBeWrittenIsReported) {
     m_config.aliases.push_front({"a", "b"});
     std::filesystem::create_directory(PathOf("alias.ndx")); // in the way of the rename
