@@ -27,11 +27,13 @@ inline void FuzzProfileFile(const std::uint8_t* data, std::size_t size,
         // Lists come back reversed from one load, so two cycles give the same file.
         again.ParseFile(file, *written);
         const std::optional<std::string> reversed = again.FileBytes(file);
+        if (!reversed) {
+            // Every record was one the file cannot hold (an empty key): nothing to compare.
+            return;
+        }
         CZezConfig third;
         third.ClearFile(file);
-        if (reversed) {
-            third.ParseFile(file, *reversed);
-        }
+        third.ParseFile(file, *reversed);
         if (third.FileBytes(file) != written) {
             __builtin_trap();
         }

@@ -3,7 +3,7 @@
 #include <string>
 
 std::string_view LineFieldPrefix(std::string_view field) {
-    return field.substr(0, field.find_first_of("\r\n"));
+    return field.substr(0, field.find('\n'));
 }
 
 void CListWriter::Version(int version) {

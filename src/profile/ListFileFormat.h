@@ -13,7 +13,7 @@ inline constexpr std::size_t FKEY_TEXT_LIMIT = 255;
 
 // Builds a list file's text (LF line ends; the caller converts for disk). Every field
 // is written so that the reader finds it again in place: a line field stops at its
-// first line end and is cut to what its reader keeps before the line end; a free text
+// first line end (LF) and is cut to what its reader keeps before the line end; a free text
 // stops before its first '#' (the reader ends it there) and is cut to its limit.
 // shortened tells whether any field lost characters on the way.
 class CListWriter {
