@@ -296,3 +296,66 @@ TEST_F(ProfileTest, ImportAddsWithoutClearing) {
     EXPECT_EQ(m_ui.status.back(), "Unable to open missing.ndx for reading.");
     EXPECT_EQ(m_config.aliases.size(), 2u);
 }
+
+TEST_F(ProfileTest, HandWrittenProfileLoadsAndSavesUnchanged) {
+    // One record per list (a save reverses longer lists), every table in full.
+    std::string zez;
+    int n = 0;
+    for (const ZezConfigKey& key : ZezConfigKeys()) {
+        zez += (n == 0 ? "" : "\r\n") + std::string(key.name) + ":" +
+               (key.intField != nullptr ? std::to_string(n % 3) : "t" + std::to_string(n));
+        ++n;
+    }
+    std::string fkeys;
+    for (int i = 0; i < 48; ++i) {
+        fkeys += "f" + std::to_string(i) + "\nline#\n";
+    }
+    std::string cbuts;
+    for (int i = 0; i < 16; ++i) {
+        cbuts += "B" + std::to_string(i) + "\nact\n#\n";
+    }
+    std::string colors(136, '\0');
+    std::string fonts(780, '\0');
+    for (std::size_t i = 0; i < colors.size(); i += 4) {
+        colors[i] = static_cast<char>(i);
+        colors[i + 2] = static_cast<char>(i / 2);
+    }
+    for (std::size_t i = 0; i < fonts.size(); i += 60) {
+        fonts[i] = static_cast<char>(0xf4); // height -12
+        fonts[i + 1] = fonts[i + 2] = fonts[i + 3] = static_cast<char>(0xff);
+        fonts[i + 16] = static_cast<char>(0x90); // weight 400
+        fonts[i + 17] = 0x01;
+        fonts.replace(i + 28, 5, "Fixed");
+    }
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"zez.cfg", zez},
+        {"alias.ndx", Crlf("V45\nk\nkill %1\nget all#\n")},
+        {"trigs.ndx",
+         Crlf("V460\n2\n1\n1\nhit.wav\n1\n***\ncombat\n1\n3\n1\n1\n^%0 hits\nsay ouch\nflee#\n")},
+        {"triggrps.ndx", Crlf("V44\ncombat\n1\n")},
+        {"events.ndx", Crlf("V43\n1\n1\n0\n1\n90\nbell.wav\ntick\nscore#\n")},
+        {"vars.ndx", Crlf("V470\nhp\n1\n-42\n")},
+        {"statlets.ndx",
+         Crlf("V470\nhp\n1\n0\n@max\n@hp\n10\n20\n1\n%d/%d#\nmv\n2\n\n\n\n0\n0\n0\n#\n")},
+        {"gags.ndx", Crlf("spam\n")},
+        {"hilites.ndx", Crlf("255 4294967295\nDragon\n")},
+        {"nicks.ndx", Crlf("gw\ngreat wyrm#\n")},
+        {"fkeys.ndx", Crlf(fkeys)},
+        {"npkeys.ndx", Crlf("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n-\n+\n")},
+        {"cbuts.ndx", Crlf(cbuts)},
+        {"afk.txt", Crlf("say afk\nsleep#\n")},
+        {"colors.dat", colors},
+        {"fonts.dat", fonts},
+    };
+    for (const auto& [name, bytes] : files) {
+        WriteRaw(name, bytes);
+    }
+    ASSERT_TRUE(m_config.LoadConfig(std::nullopt, true));
+    ASSERT_TRUE(m_config.SaveConfig());
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(ReadRaw(name), bytes) << name;
+    }
+    EXPECT_EQ(m_config.fonts[3].height, -12);
+    EXPECT_EQ(m_config.fonts[3].weight, 400);
+    EXPECT_EQ(m_config.hilites.front().bgColor, 0xffffffffu);
+}
