@@ -1,6 +1,16 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+
+// What the user entered in a two-field dialog (address and port, or username and
+// password), and whether "&Copy to config." was ticked.
+struct DialogPair {
+    std::string first;
+    std::string second;
+    bool copyToConfig = false;
+};
 
 // What the core asks of the user interface: status and debug lines, message boxes.
 // The window implements it on the main frame; the headless runner records every call.
@@ -13,4 +23,16 @@ public:
 
     // A modal message box with its caption ("Error...", "Warning...").
     virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
+
+    // The "DezUzivoz IP Address Dialog", filled with address and port; nullopt: Cancel.
+    virtual std::optional<DialogPair> AskMudAddress(std::string_view /*address*/,
+                                                    std::string_view /*port*/) {
+        return std::nullopt;
+    }
+
+    // The "DezUzivoz User Info Dialog", filled with user and password; nullopt: Cancel.
+    virtual std::optional<DialogPair> AskUserInfo(std::string_view /*user*/,
+                                                  std::string_view /*password*/) {
+        return std::nullopt;
+    }
 };

@@ -127,6 +127,11 @@ const ZezConfigKey* FindZezConfigKey(std::string_view name) {
 
 CZezConfig::CZezConfig() {
     ResetToDefaults();
+    ClearFKeys();
+    ResetNumPadKeys();
+    ResetCustomButtons();
+    ResetColors();
+    ResetFonts();
 }
 
 void CZezConfig::ResetToDefaults() {

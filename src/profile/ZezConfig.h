@@ -1,11 +1,42 @@
 #pragma once
 
 #include "profile/ColorTable.h"
+#include "profile/FontSpec.h"
+#include "profile/Records.h"
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+
+class UiHost;
+
+// The files of a profile besides zez.cfg, one reader and one writer each.
+enum class ProfileFile {
+    Aliases,
+    Triggers,
+    TriggerGroups,
+    Events,
+    Gags,
+    Hilites,
+    Nicks,
+    Vars,
+    Statlets,
+    FKeys,
+    NumPadKeys,
+    CustomButtons,
+    Afk,
+    Colors,
+    Fonts,
+};
+
+// The file name of a profile file ("alias.ndx").
+const char* ProfileFileName(ProfileFile file);
 
 // The process-wide configuration: every zez.cfg setting under its key's own name.
 // Yes/no settings are integers tested for non-zero; numbers such as ports, sizes and
@@ -125,6 +156,105 @@ public:
     int AlwaysProfile = 0;
 
     CColorTable colors;
+    FontTable fonts;
+
+    // Automation lists. Every list but the statlets holds its newest entry first; a
+    // lookup takes the first match from the front.
+    std::list<AliasRec> aliases;
+    std::list<TriggerRec> triggers;
+    std::list<TriggerGroupRec> triggerGroups;
+    std::list<EventRec> events;
+    std::list<UserVarRec> vars;
+    std::list<StatletRec> statlets; // appended at the back when loaded
+    std::list<GagRec> gags;
+    std::list<HiliteRec> hilites;
+    std::list<NickRec> nicks;
+
+    FKeyTable fkeys;
+    NumPadTable npkeys;
+    CustButTable cbuts;
+    std::string afkText; // sent when idle for AfkTime minutes with AutoAfk on
+
+    // The group of that exact name, or nullptr.
+    TriggerGroupRec* FindTriggerGroup(std::string_view name);
+    // A trigger whose group does not exist counts as enabled.
+    int IsGroupDisabled(std::string_view name) const;
+
+    // Fixed tables back to their defaults.
+    void ClearFKeys();
+    void ResetNumPadKeys();
+    void ResetCustomButtons();
+    void ResetColors();
+    void ResetFonts();
+    // Empties a list or resets a fixed table, as before the profile's own file is read.
+    void ClearFile(ProfileFile file);
+
+    // --- Profile files ---
+
+    // Where the profile's files live: installDir + "/profiles/" + name + "/" + file.
+    void SetProfile(std::filesystem::path installDir, std::string profileName);
+    const std::filesystem::path& InstallDir() const { return m_installDir; }
+    const std::string& ProfileName() const { return m_profileName; }
+    std::filesystem::path ProfilePath(std::string_view fileName) const;
+
+    // Messages go to this host; none set: they are dropped.
+    void SetUiHost(UiHost* ui) { m_ui = ui; }
+    // Where "Unable to open zez.cfg for writing." goes while a session view exists.
+    void SetScreenMessage(std::function<void(std::string_view)> sink) {
+        m_screenMessage = std::move(sink);
+    }
+
+    // Writes zez.cfg (to path, else the profile's) and then every profile file.
+    // False when zez.cfg could not be written (nothing else is then written).
+    bool SaveConfig(const std::optional<std::filesystem::path>& path = std::nullopt);
+    // Reads zez.cfg (from path, else the profile's) and, with loadLists, every profile
+    // file. False when zez.cfg could not be opened.
+    bool LoadConfig(const std::optional<std::filesystem::path>& path, bool loadLists);
+
+    // Reads one profile file: without a path the list is cleared first and the
+    // profile's file read; with a path (import) that file is added to the contents.
+    void LoadFile(ProfileFile file, const std::optional<std::filesystem::path>& path = {});
+    // Writes one profile file; false when it could not be written.
+    bool SaveFile(ProfileFile file);
+
+    // The file's bytes as on disk, parsed into the current contents (no clear, no
+    // open); returns the number of records read. Used by the readers and fuzzers.
+    int ParseFile(ProfileFile file, std::string_view bytes);
+    // The bytes the writer puts on disk; nullopt for an empty list (file deleted).
+    // shortened (when given) is set when a text had to be cut to read back in place.
+    std::optional<std::string> FileBytes(ProfileFile file, bool* shortened = nullptr) const;
+
+    // zez.cfg as text and back.
+    std::string ConfigFileBytes() const;
+    void ParseConfigBytes(std::string_view bytes);
+
+    // --- Checks before connecting ---
+
+    // The checks of the configuration sheet's OK; false after the first failure.
+    bool ValidateConfig();
+    // The game address, asking the user when the settings hold none usable.
+    bool GetMudAddress(std::string& ip, std::string& port);
+    // Username and password, asking the user when either is missing.
+    bool GetUserInfo(std::string& user, std::string& password);
+    // The check of an address entered by the user.
+    bool CheckAddress(std::string_view ip, std::string_view port);
+
+    // A status line / a message box through the UI host.
+    void Status(std::string_view text) const;
+    void Box(std::string_view text, std::string_view caption) const;
+
+private:
+    void KeepUnreadFile(ProfileFile file);
+    void KeepAsBackup(const std::filesystem::path& path);
+
+    std::filesystem::path m_installDir{"."};
+    std::string m_profileName;
+    UiHost* m_ui = nullptr;
+    std::function<void(std::string_view)> m_screenMessage;
+    // Files that exist on disk but were never read in: saving keeps them as .bak.
+    std::set<ProfileFile> m_unreadFiles;
+    // zez.cfg exists but could not be read.
+    bool m_configUnread = false;
 };
 
 // One zez.cfg key: its name and where its value lives. Exactly one of the two member

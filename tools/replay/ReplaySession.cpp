@@ -1,5 +1,6 @@
 #include "ReplaySession.h"
 
+#include "ProfileDump.h"
 #include "ScenarioText.h"
 
 #include "screen/ColorResolve.h"
@@ -81,6 +82,7 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
             Event("line: " + EscapeText(record.text) + (record.repeated() ? " (repeated)" : ""));
         }
     });
+    m_config.SetUiHost(static_cast<UiHost*>(this));
     // Without real connections the session counts as connected from the start.
     if (!m_network) {
         m_view->AttachConnection(this);
@@ -136,9 +138,12 @@ void CReplaySession::RunStep(std::string_view line, const StepContext& context) 
         StepAutoConnect(args);
     } else if (step == "wait") {
         StepWait(args);
-    } else if (step == "type" || step == "key" || step == "tick" || step == "save" ||
-               step == "load" || step == "client" || step == "panel" || step == "editor" ||
-               step == "motd") {
+    } else if (step == "save") {
+        StepSave(args);
+    } else if (step == "load") {
+        StepLoad(args);
+    } else if (step == "type" || step == "key" || step == "tick" || step == "client" ||
+               step == "panel" || step == "editor" || step == "motd") {
         NotBuilt(step);
     } else {
         throw StepError("unknown step '" + std::string(step) + "'");
@@ -286,8 +291,16 @@ void CReplaySession::StepDump(Args args) {
         }
     } else if (what == "render") {
         DumpRender();
-    } else if (what == "route" || what == "vars" || what == "log" || what == "list" ||
-               what == "panel" || what == "file") {
+    } else if (what == "list") {
+        const std::optional<std::vector<std::string>> lines = DumpProfileList(m_config, args);
+        if (!lines) {
+            throw StepError("unknown list '" + std::string(args) + "'");
+        }
+        for (const std::string& text : *lines) {
+            Event(text);
+        }
+    } else if (what == "route" || what == "vars" || what == "log" || what == "panel" ||
+               what == "file") {
         NotBuilt("dump " + std::string(what));
     } else {
         throw StepError("unknown dump '" + std::string(what) + "'");
@@ -315,6 +328,27 @@ void CReplaySession::DumpRender() {
         }
         Event(line + "\x1b[0m");
     }
+}
+
+void CReplaySession::UseProfile(const std::filesystem::path& installDir, const std::string& name,
+                                bool load) {
+    m_config.SetProfile(installDir, name);
+    if (load) {
+        m_config.LoadConfig(std::nullopt, true);
+        m_view->ApplySettings();
+    }
+}
+
+void CReplaySession::StepSave(Args /*args*/) {
+    // A profile that does not exist yet gets its directory, as creating a profile does.
+    std::error_code error;
+    std::filesystem::create_directories(m_config.ProfilePath("").parent_path(), error);
+    m_config.SaveConfig();
+}
+
+void CReplaySession::StepLoad(Args /*args*/) {
+    m_config.LoadConfig(std::nullopt, true);
+    m_view->ApplySettings();
 }
 
 void CReplaySession::Receive(std::string_view bytes) {

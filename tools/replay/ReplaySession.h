@@ -30,6 +30,10 @@ public:
     CReplaySession(std::ostream& out, bool bench, bool network);
     ~CReplaySession() override;
 
+    // The profile that save and load use; with load, it is read at once (settings and
+    // every list file), as the application does at start.
+    void UseProfile(const std::filesystem::path& installDir, const std::string& name, bool load);
+
     // Runs every step of a scenario file; throws StepError naming file and line.
     void RunFile(const std::filesystem::path& path);
 
@@ -57,6 +61,8 @@ private:
     void StepTrace(Args args);
     void StepDump(Args args);
     void DumpRender();
+    void StepSave(Args args);
+    void StepLoad(Args args);
 
     void Receive(std::string_view bytes);
     void Event(std::string_view line);

@@ -5,14 +5,43 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int EXIT_STEP_FAILED = 2;
+// The profile that save and load use when none is named.
+constexpr const char* DEFAULT_PROFILE = "default";
+
+// A directory made for this run and removed with everything in it at exit.
+class CTempDirectory {
+public:
+    CTempDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dezuzivoz-replay-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            m_path = pattern;
+        }
+    }
+    ~CTempDirectory() {
+        std::error_code error;
+        if (!m_path.empty()) {
+            std::filesystem::remove_all(m_path, error);
+        }
+    }
+    CTempDirectory(const CTempDirectory&) = delete;
+    CTempDirectory& operator=(const CTempDirectory&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 void Usage() {
     std::cerr << "usage: dezuzivoz-replay [--install-dir DIR] [--profile NAME] [--network] "
@@ -25,6 +54,8 @@ int main(int argc, char** argv) {
     bool bench = false;
     bool network = false;
     std::vector<std::string> scenarios;
+    std::string installDir;
+    std::string profile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--bench") {
@@ -35,8 +66,7 @@ int main(int argc, char** argv) {
                 return EXIT_STEP_FAILED;
             }
             ++i;
-            std::cerr << "dezuzivoz-replay: " << arg << " is not available in this version\n";
-            return EXIT_STEP_FAILED;
+            (arg == "--install-dir" ? installDir : profile) = argv[i];
         } else if (arg == "--network") {
             network = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -57,7 +87,18 @@ int main(int argc, char** argv) {
 
     std::ios::sync_with_stdio(false);
     const auto started = std::chrono::steady_clock::now();
+    // Without --install-dir the session works in a fresh directory removed at exit.
+    std::optional<CTempDirectory> tempDir;
+    if (installDir.empty()) {
+        tempDir.emplace();
+        if (tempDir->Path().empty()) {
+            std::cerr << "dezuzivoz-replay: cannot create a temporary directory\n";
+            return EXIT_STEP_FAILED;
+        }
+        installDir = tempDir->Path().string();
+    }
     CReplaySession session(std::cout, bench, network);
+    session.UseProfile(installDir, profile.empty() ? DEFAULT_PROFILE : profile, !profile.empty());
     try {
         for (const std::string& path : scenarios) {
             session.RunFile(path);

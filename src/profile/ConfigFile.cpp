@@ -1,0 +1,309 @@
+#include "platform/UiHost.h"
+#include "profile/ProfileText.h"
+#include "profile/ZezConfig.h"
+
+#include <array>
+#include <system_error>
+
+namespace {
+
+constexpr const char* CONFIG_FILE_NAME = "zez.cfg";
+// A text value keeps at most this many characters when read.
+constexpr std::size_t CONFIG_TEXT_LIMIT = 254;
+// zez.cfg may hold the password.
+constexpr unsigned CONFIG_FILE_MODE = 0600;
+
+constexpr std::array SAVE_ORDER = {
+    ProfileFile::Colors,        ProfileFile::Fonts,    ProfileFile::Vars,
+    ProfileFile::Statlets,      ProfileFile::Triggers, ProfileFile::TriggerGroups,
+    ProfileFile::Aliases,       ProfileFile::Gags,     ProfileFile::Hilites,
+    ProfileFile::Nicks,         ProfileFile::FKeys,    ProfileFile::NumPadKeys,
+    ProfileFile::CustomButtons, ProfileFile::Afk,      ProfileFile::Events,
+};
+
+// Groups come before the triggers that name them.
+constexpr std::array LOAD_ORDER = {
+    ProfileFile::Colors,        ProfileFile::Fonts,    ProfileFile::TriggerGroups,
+    ProfileFile::Vars,          ProfileFile::Statlets, ProfileFile::Triggers,
+    ProfileFile::Aliases,       ProfileFile::Gags,     ProfileFile::Hilites,
+    ProfileFile::Nicks,         ProfileFile::FKeys,    ProfileFile::NumPadKeys,
+    ProfileFile::CustomButtons, ProfileFile::Afk,      ProfileFile::Events,
+};
+
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+} // namespace
+
+const char* ProfileFileName(ProfileFile file) {
+    switch (file) {
+    case ProfileFile::Aliases:
+        return "alias.ndx";
+    case ProfileFile::Triggers:
+        return "trigs.ndx";
+    case ProfileFile::TriggerGroups:
+        return "triggrps.ndx";
+    case ProfileFile::Events:
+        return "events.ndx";
+    case ProfileFile::Gags:
+        return "gags.ndx";
+    case ProfileFile::Hilites:
+        return "hilites.ndx";
+    case ProfileFile::Nicks:
+        return "nicks.ndx";
+    case ProfileFile::Vars:
+        return "vars.ndx";
+    case ProfileFile::Statlets:
+        return "statlets.ndx";
+    case ProfileFile::FKeys:
+        return "fkeys.ndx";
+    case ProfileFile::NumPadKeys:
+        return "npkeys.ndx";
+    case ProfileFile::CustomButtons:
+        return "cbuts.ndx";
+    case ProfileFile::Afk:
+        return "afk.txt";
+    case ProfileFile::Colors:
+        return "colors.dat";
+    case ProfileFile::Fonts:
+        return "fonts.dat";
+    }
+    return "";
+}
+
+void CZezConfig::SetProfile(std::filesystem::path installDir, std::string profileName) {
+    m_installDir = std::move(installDir);
+    m_profileName = std::move(profileName);
+    m_unreadFiles.clear();
+    m_configUnread = false;
+}
+
+std::filesystem::path CZezConfig::ProfilePath(std::string_view fileName) const {
+    // Built as the install directory, "/profiles/", the name, "/" and the file.
+    return std::filesystem::path(m_installDir.string() + "/profiles/" + m_profileName + "/" +
+                                 std::string(fileName));
+}
+
+void CZezConfig::Status(std::string_view text) const {
+    if (m_ui != nullptr) {
+        m_ui->StatusLine(text);
+    }
+}
+
+void CZezConfig::Box(std::string_view text, std::string_view caption) const {
+    if (m_ui != nullptr) {
+        m_ui->MessageBox(text, caption);
+    }
+}
+
+std::string CZezConfig::ConfigFileBytes() const {
+    std::string text;
+    bool first = true;
+    for (const ZezConfigKey& key : ZezConfigKeys()) {
+        if (!first) {
+            text += '\n';
+        }
+        first = false;
+        text += key.name;
+        text += ':';
+        if (key.textField == &CZezConfig::Password && SavePassword == 0) {
+            text += "NotSaved";
+            continue;
+        }
+        std::string value = ZezConfigValueText(*this, key);
+        // A line end inside a value would shift every later key.
+        std::erase_if(value, IsLineEnd);
+        text += value;
+    }
+    return ToDiskText(text);
+}
+
+void CZezConfig::ParseConfigBytes(std::string_view bytes) {
+    const std::string text = FromDiskText(bytes);
+    const std::string_view all = text;
+    std::size_t pos = 0;
+    auto skipLine = [&](std::size_t from) {
+        const std::size_t end = all.find('\n', from);
+        return end == std::string_view::npos ? all.size() : end + 1;
+    };
+    for (const ZezConfigKey& key : ZezConfigKeys()) {
+        const std::size_t remembered = pos;
+        const std::size_t colon = all.find(':', pos);
+        if (colon == std::string_view::npos) {
+            // The file ends before this key: it and every later key keep their values.
+            break;
+        }
+        const std::string_view found = all.substr(pos, colon - pos);
+        pos = colon + 1;
+        bool valid = true;
+        std::string value;
+        if (key.intField != nullptr) {
+            // Only blanks may precede the number: a missing value must not swallow the
+            // next line.
+            std::size_t at = pos;
+            while (at < all.size() && (all[at] == ' ' || all[at] == '\t')) {
+                ++at;
+            }
+            CTextReader reader(all.substr(at));
+            const bool lineEnds = at >= all.size() || IsLineEnd(all[at]);
+            const std::optional<long long> number = lineEnds ? std::nullopt : reader.ReadNumber();
+            if (number) {
+                value = std::to_string(ClampInt(*number));
+                pos = at + reader.Position();
+                while (pos < all.size() &&
+                       (all[pos] == ' ' || all[pos] == '\t' || IsLineEnd(all[pos]))) {
+                    ++pos;
+                }
+            } else {
+                // Not a number: the setting keeps its value and reading goes on with
+                // the next line.
+                valid = false;
+                pos = skipLine(pos);
+            }
+        } else {
+            const std::size_t end = all.find('\n', pos);
+            const std::size_t lineEnd = end == std::string_view::npos ? all.size() : end;
+            value = std::string(all.substr(pos, std::min(lineEnd - pos, CONFIG_TEXT_LIMIT)));
+            std::erase_if(value, IsLineEnd);
+            // A longer value keeps its first characters; the rest of its line is
+            // skipped so that the later keys still read.
+            pos = end == std::string_view::npos ? all.size() : end + 1;
+        }
+        if (found == key.name) {
+            if (valid) {
+                SetZezConfigValue(*this, key, value);
+            }
+        } else {
+            pos = remembered;
+        }
+    }
+    if (SavePassword == 0) {
+        // "NotSaved" is a marker, never a password.
+        Password.clear();
+    }
+}
+
+bool CZezConfig::SaveConfig(const std::optional<std::filesystem::path>& path) {
+    const std::filesystem::path target = path ? *path : ProfilePath(CONFIG_FILE_NAME);
+    if (!path && m_configUnread) {
+        m_configUnread = false;
+        KeepAsBackup(target);
+    }
+    if (!WriteFileAtomic(target, ConfigFileBytes(), CONFIG_FILE_MODE)) {
+        const std::string message = "Unable to open zez.cfg for writing.";
+        if (m_screenMessage) {
+            m_screenMessage(message);
+        } else {
+            Status(message);
+        }
+        return false;
+    }
+    for (const ProfileFile file : SAVE_ORDER) {
+        SaveFile(file);
+    }
+    return true;
+}
+
+bool CZezConfig::LoadConfig(const std::optional<std::filesystem::path>& path, bool loadLists) {
+    const std::filesystem::path source = path ? *path : ProfilePath(CONFIG_FILE_NAME);
+    const std::optional<std::string> bytes = ReadFileBytes(source);
+    if (!path) {
+        std::error_code error;
+        m_configUnread = !bytes && std::filesystem::exists(source, error);
+    }
+    if (!bytes) {
+        Status("Unable to open config file for reading.");
+        if (loadLists && !path) {
+            // None of the profile's files was read: saving must not replace them.
+            for (const ProfileFile file : LOAD_ORDER) {
+                m_unreadFiles.insert(file);
+            }
+        }
+        return false;
+    }
+    ParseConfigBytes(*bytes);
+    if (loadLists) {
+        for (const ProfileFile file : LOAD_ORDER) {
+            LoadFile(file);
+        }
+    }
+    return true;
+}
+
+void CZezConfig::LoadFile(ProfileFile file, const std::optional<std::filesystem::path>& path) {
+    const bool import = path.has_value();
+    if (!import) {
+        ClearFile(file);
+    }
+    const std::filesystem::path full = import ? *path : ProfilePath(ProfileFileName(file));
+    const std::optional<std::string> bytes = ReadFileBytes(full);
+    if (!bytes) {
+        Status("Unable to open " + (import ? full.filename().string() : ProfileFileName(file)) +
+               " for reading.");
+        std::error_code error;
+        if (!import && std::filesystem::exists(full, error)) {
+            m_unreadFiles.insert(file);
+        }
+        return;
+    }
+    const int count = ParseFile(file, *bytes);
+    if (!import) {
+        if (count < 0) {
+            m_unreadFiles.insert(file);
+        } else {
+            m_unreadFiles.erase(file);
+        }
+    }
+}
+
+void CZezConfig::KeepUnreadFile(ProfileFile file) {
+    m_unreadFiles.erase(file);
+    KeepAsBackup(ProfilePath(ProfileFileName(file)));
+}
+
+void CZezConfig::KeepAsBackup(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return;
+    }
+    std::filesystem::path backup = path;
+    backup += ".bak";
+    const std::string name = path.filename().string();
+    std::filesystem::rename(path, backup, error);
+    if (error) {
+        Status("Unable to keep " + name + " as " + backup.filename().string() + ".");
+        return;
+    }
+    Status(name + " was not loaded: kept as " + backup.filename().string() + ".");
+}
+
+bool CZezConfig::SaveFile(ProfileFile file) {
+    const std::string name = ProfileFileName(file);
+    const std::filesystem::path path = ProfilePath(name);
+    bool shortened = false;
+    std::optional<std::string> bytes = FileBytes(file, &shortened);
+    if (m_unreadFiles.contains(file)) {
+        KeepUnreadFile(file);
+    }
+    if (!bytes) {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+        return true;
+    }
+    if (file == ProfileFile::Colors || file == ProfileFile::Fonts) {
+        // These are written over the start of the old file, which keeps anything after.
+        const std::optional<std::string> old = ReadFileBytes(path);
+        if (old && old->size() > bytes->size()) {
+            bytes->append(old->substr(bytes->size()));
+        }
+    }
+    if (!WriteFileAtomic(path, *bytes)) {
+        Status("Unable to open " + name + " for writing.");
+        return false;
+    }
+    if (shortened) {
+        Status(name + ": a text holding '#' or a line too long was saved shortened.");
+    }
+    return true;
+}

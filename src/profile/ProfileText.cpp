@@ -1,0 +1,195 @@
+#include "profile/ProfileText.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+std::string FromDiskText(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            continue;
+        }
+        text.push_back(bytes[i]);
+    }
+    return text;
+}
+
+std::string ToDiskText(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n') {
+            bytes.push_back('\r');
+        }
+        bytes.push_back(c);
+    }
+    return bytes;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) +
+                         "-" + std::to_string(counter++));
+        // O_EXCL: never write through a file or link someone else put there.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!ok || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string CTextReader::ReadField(char delim, std::size_t limit) {
+    std::string out;
+    const std::size_t room = limit > 0 ? limit - 1 : 0;
+    const std::size_t left = m_text.size() - m_pos;
+    const std::size_t window = std::min(room, left);
+    const std::size_t found = m_text.substr(m_pos, window).find(delim);
+    if (found != std::string_view::npos) {
+        out.assign(m_text.substr(m_pos, found));
+        m_pos += found + 1;
+        return out;
+    }
+    out.assign(m_text.substr(m_pos, window));
+    m_pos += window;
+    if (window < room) {
+        // Stopped by the end of the text, not by the limit.
+        m_eof = true;
+    }
+    return out;
+}
+
+int CTextReader::ReadIntLine(std::size_t limit) {
+    const std::string line = ReadField('\n', limit);
+    std::size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+')) {
+        negative = line[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+        if (value <= INT_MAX) {
+            value = value * 10 + (line[i] - '0');
+        }
+    }
+    return ClampInt(negative ? -value : value);
+}
+
+void CTextReader::SkipRestOfLine() {
+    const std::size_t end = m_text.find('\n', m_pos);
+    if (end == std::string_view::npos) {
+        m_pos = m_text.size();
+        m_eof = true;
+    } else {
+        m_pos = end + 1;
+    }
+}
+
+int CTextReader::GetChar() {
+    if (m_pos >= m_text.size()) {
+        m_eof = true;
+        return -1;
+    }
+    return static_cast<unsigned char>(m_text[m_pos++]);
+}
+
+void CTextReader::UngetChar() {
+    if (!m_eof && m_pos > 0) {
+        --m_pos;
+    }
+}
+
+std::optional<long long> CTextReader::ReadNumber() {
+    std::size_t i = m_pos;
+    while (i < m_text.size() && (m_text[i] == ' ' || m_text[i] == '\t' || m_text[i] == '\n')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < m_text.size() && (m_text[i] == '-' || m_text[i] == '+')) {
+        negative = m_text[i] == '-';
+        ++i;
+    }
+    if (i >= m_text.size() || m_text[i] < '0' || m_text[i] > '9') {
+        if (i >= m_text.size()) {
+            m_eof = true;
+        }
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (; i < m_text.size() && m_text[i] >= '0' && m_text[i] <= '9'; ++i) {
+        if (value <= (LLONG_MAX - 9) / 10) {
+            value = value * 10 + (m_text[i] - '0');
+        }
+    }
+    m_pos = i;
+    return negative ? -value : value;
+}
+
+int ClampInt(long long value) {
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
