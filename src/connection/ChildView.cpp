@@ -30,6 +30,7 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     m_screen.SetUiHost(&ui);
     m_screen.SetReplySink(this);
     m_screen.SetMccpRunning([this] { return m_mccpActive; });
+    m_config.SetUiHost(&ui);
     ApplySettings();
 }
 
@@ -69,18 +70,22 @@ void CChildView::Connect() {
         ShowMessage("VozEvuz: Already connected.", true);
         return;
     }
-    const std::string& host = m_config.IpAddress;
-    const std::string& port = m_config.IpPort;
     if (m_connectRunning) {
-        ShowMessage("VozEvuz: Already connecting to " + host + ":" + port + " ... ", true);
+        ShowMessage("VozEvuz: Already connecting to " + m_mudHost + ":" + m_mudPort + " ... ",
+                    true);
         return;
     }
-    const int portNumber = CZezConfig::AsInt(port);
-    if (host.empty() || port.empty() || portNumber <= 0 || portNumber >= MAX_PORT) {
-        m_ui.MessageBox("VozEvuz: No valid server address and port (Options->Config to edit).",
-                        "Error...");
+    if (!m_config.ValidateConfig()) {
+        m_ui.MessageBox("VozEvuz: Invalid configuration (Options->Config to edit).", "Error...");
         return;
     }
+    std::string host;
+    std::string port;
+    if (!m_config.GetMudAddress(host, port)) {
+        return;
+    }
+    m_mudHost = host;
+    m_mudPort = port;
     ShowMessage("VozEvuz: Connecting to " + host + ":" + port + " ...", true);
     if (m_config.MCCP2) {
         m_pMccp = MccpNew();

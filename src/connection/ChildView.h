@@ -116,6 +116,9 @@ private:
     // Closures posted by workers check this before touching the session.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     MudDialer m_dialer;
+    // The address of the last connect, as the worker uses it.
+    std::string m_mudHost;
+    std::string m_mudPort;
     std::function<void(const ScreenRecord&)> m_lineHook;
     std::function<void(std::string_view)> m_sendTap;
 };

@@ -24,6 +24,15 @@ public:
 
     void StatusLine(std::string_view text) override { status.emplace_back(text); }
     void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
+    std::optional<DialogPair> AskMudAddress(std::string_view, std::string_view) override {
+        ++addressQuestions;
+        if (addressAnswers.empty()) {
+            return std::nullopt;
+        }
+        DialogPair answer = addressAnswers.front();
+        addressAnswers.erase(addressAnswers.begin());
+        return answer;
+    }
 
     bool RunUntil(const std::function<bool()>& done, int ms = LoopbackServer::WAIT_MS) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -60,6 +69,8 @@ public:
     CPollEventLoop loop{false};
     Lines status;
     Lines boxes;
+    int addressQuestions = 0;
+    std::vector<DialogPair> addressAnswers;
     CChildView view;
 };
 
@@ -81,6 +92,40 @@ TEST(Connection, ConnectsReceivesAndSends) {
     s.view.Connect();
     // The message lands on the prompt row, as received text would.
     EXPECT_EQ(s.Screen().back(), "Password: VozEvuz: Already connected.");
+}
+
+TEST(Connection, MissingOrBadAddressAsksForOne) {
+    for (const char* port : {"", "0", "32000", "99999"}) {
+        Session s;
+        s.config.IpAddress = "127.0.0.1";
+        s.config.IpPort = port;
+        s.view.Connect();
+        EXPECT_EQ(s.addressQuestions, 1) << port;
+        EXPECT_FALSE(s.view.IsConnecting()) << port; // cancelled: nothing else happens
+        EXPECT_TRUE(s.Screen().empty());
+        EXPECT_TRUE(s.boxes.empty());
+    }
+    // The dialog is asked again until its address passes the check.
+    LoopbackServer server;
+    Session s;
+    s.addressAnswers = {{"", "4000", false}, {"127.0.0.1", server.Port(), false}};
+    s.view.Connect();
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
+    EXPECT_TRUE(s.view.m_connected);
+    EXPECT_EQ(s.boxes, Lines{"You must enter the IP address to connect to."});
+    EXPECT_EQ(s.config.IpAddress, ""); // not copied to the settings
+}
+
+TEST(Connection, IncompleteSettingsStopTheConnect) {
+    Session s;
+    s.config.AutoTermCheck = 1;
+    s.config.IpAddress = "127.0.0.1";
+    s.config.IpPort = "4000";
+    s.view.Connect();
+    EXPECT_EQ(s.boxes, (Lines{"You must enter a username.",
+                              "VozEvuz: Invalid configuration (Options->Config to edit)."}));
+    EXPECT_FALSE(s.view.IsConnecting());
 }
 
 TEST(Connection, RefusedConnectionSaysWhy) {
