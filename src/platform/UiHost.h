@@ -24,6 +24,15 @@ public:
     // A modal message box with its caption ("Error...", "Warning...").
     virtual void MessageBox(std::string_view text, std::string_view caption) = 0;
 
+    // A Yes/No question; No is the default answer.
+    virtual bool AskYesNo(std::string_view /*prompt*/) { return false; }
+
+    // An input box with a prompt and a starting text; nullopt: Cancel.
+    virtual std::optional<std::string> AskText(std::string_view /*prompt*/,
+                                               std::string_view /*initial*/) {
+        return std::nullopt;
+    }
+
     // The "DezUzivoz IP Address Dialog", filled with address and port; nullopt: Cancel.
     virtual std::optional<DialogPair> AskMudAddress(std::string_view /*address*/,
                                                     std::string_view /*port*/) {
