@@ -1,5 +1,6 @@
 // Arbitrary server bytes, in arbitrary chunk sizes, through the session's receive path:
-// telnet, escape sequences, the buffer and the record drain.
+// the compression decoder (on or off), telnet, escape sequences, the buffer and the
+// record drain.
 
 #include "connection/ChildView.h"
 #include "platform/ByteSink.h"
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config.ClientDebug = (flags >> 4) & 1;
     config.ScrollLines = (flags >> 5) & 1 ? "11" : "200";
     const std::size_t chunk = 1 + data[1] % 64;
+    const bool mccp = (data[1] & 0x80) != 0;
     data += 2;
     size -= 2;
 
@@ -53,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CChildView view(config, platform, loop);
     view.SetSoundPlayer(&platform);
     view.AttachConnection(&platform);
+    config.MCCP2 = mccp ? 1 : 0;
+    if (mccp) {
+        // Compressed or not, the text goes through the decoder first.
+        view.m_pMccp = MccpNew();
+        view.m_mccpActive = true;
+    }
     if (flags & 0x80) {
         view.m_screen.Layout(40 * view.m_screen.ChWidth, 5 * view.m_screen.ChHeight);
     }

@@ -377,6 +377,55 @@ void CReplaySession::MessageBox(std::string_view text, std::string_view /*captio
     Event("box: " + EscapeText(text));
 }
 
+std::optional<std::string> CReplaySession::NextAnswer() {
+    if (m_answers.empty()) {
+        return std::nullopt;
+    }
+    std::string answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return answer;
+}
+
+bool CReplaySession::AskYesNo(std::string_view prompt) {
+    Event("ask: " + EscapeText(prompt));
+    return NextAnswer() == "yes";
+}
+
+std::optional<std::string> CReplaySession::AskText(std::string_view prompt,
+                                                   std::string_view /*initial*/) {
+    Event("ask: " + EscapeText(prompt));
+    return NextAnswer();
+}
+
+// A two-field dialog: "ok" takes the fields as filled in, "cancel" or no answer cancels, and
+// any other answer is the two fields separated by a tab (ticking "Copy to config.").
+std::optional<DialogPair> CReplaySession::AskPair(std::string_view title, std::string_view first,
+                                                  std::string_view second) {
+    Event("ask: " + EscapeText(title));
+    const std::optional<std::string> answer = NextAnswer();
+    if (!answer || *answer == "cancel") {
+        return std::nullopt;
+    }
+    if (*answer == "ok") {
+        return DialogPair{std::string(first), std::string(second), false};
+    }
+    const std::size_t tab = answer->find('\t');
+    if (tab == std::string::npos) {
+        return DialogPair{*answer, std::string(second), true};
+    }
+    return DialogPair{answer->substr(0, tab), answer->substr(tab + 1), true};
+}
+
+std::optional<DialogPair> CReplaySession::AskMudAddress(std::string_view address,
+                                                        std::string_view port) {
+    return AskPair("DezUzivoz IP Address Dialog", address, port);
+}
+
+std::optional<DialogPair> CReplaySession::AskUserInfo(std::string_view user,
+                                                      std::string_view password) {
+    return AskPair("DezUzivoz User Info Dialog", user, password);
+}
+
 long CReplaySession::Send(const std::uint8_t* /*bytes*/, std::size_t length) {
     // The send tap has shown the bytes; the in-process peer takes them all.
     return static_cast<long>(length);

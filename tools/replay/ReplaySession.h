@@ -70,6 +70,16 @@ private:
     // UiHost
     void StatusLine(std::string_view text) override;
     void MessageBox(std::string_view text, std::string_view caption) override;
+    bool AskYesNo(std::string_view prompt) override;
+    std::optional<std::string> AskText(std::string_view prompt, std::string_view initial) override;
+    std::optional<DialogPair> AskMudAddress(std::string_view address,
+                                            std::string_view port) override;
+    std::optional<DialogPair> AskUserInfo(std::string_view user,
+                                          std::string_view password) override;
+    // The next queued answer, or nothing.
+    std::optional<std::string> NextAnswer();
+    std::optional<DialogPair> AskPair(std::string_view title, std::string_view first,
+                                      std::string_view second);
     // ByteSink
     long Send(const std::uint8_t* bytes, std::size_t length) override;
     // SoundPlayer
