@@ -9,6 +9,7 @@
 #include "profile/ZezConfig.h"
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -51,8 +52,57 @@ void ReceivePath(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
 }
 
+// The sample as a server with compression sends it: the offer, the start sequence and one
+// deflate stream flushed every few lines, as a server flushes after each write.
+const std::string& CompressedSample() {
+    static const std::string stream = [] {
+        const std::string& text = Sample();
+        std::string out = "\xff\xfb\x56\xff\xfa\x56\xff\xf0";
+        z_stream z{};
+        deflateInit(&z, Z_DEFAULT_COMPRESSION);
+        constexpr std::size_t WRITE_SIZE = 512;
+        std::string buffer(WRITE_SIZE * 2 + 64, '\0');
+        for (std::size_t at = 0; at < text.size(); at += WRITE_SIZE) {
+            const std::size_t n = std::min(WRITE_SIZE, text.size() - at);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + at));
+            z.avail_in = static_cast<uInt>(n);
+            do {
+                z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+                z.avail_out = static_cast<uInt>(buffer.size());
+                deflate(&z, Z_SYNC_FLUSH);
+                out.append(buffer.data(), buffer.size() - z.avail_out);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+        return out;
+    }();
+    return stream;
+}
+
+// Text shown per second when it arrives compressed.
+void ReceivePathCompressed(benchmark::State& state) {
+    const std::string& stream = CompressedSample();
+    Quiet quiet;
+    CZezConfig config;
+    config.MCCP2 = 1;
+    CPollEventLoop loop(true);
+    CChildView view(config, quiet, loop);
+    view.AttachConnection(&quiet);
+    for (auto _ : state) {
+        view.m_pMccp = MccpNew();
+        view.m_mccpActive = true;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
+        for (std::size_t at = 0; at < stream.size(); at += READ_SIZE) {
+            view.HandleReceived(bytes + at, std::min(READ_SIZE, stream.size() - at));
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Sample().size()));
+    state.counters["compressed"] = static_cast<double>(stream.size());
+}
+
 } // namespace
 
+BENCHMARK(ReceivePathCompressed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ReceivePath)->Arg(200)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();
