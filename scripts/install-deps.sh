@@ -7,6 +7,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev clang-format
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-good
+  fonts-dejavu-core xvfb xauth xdotool imagemagick
 )
 
 missing=()
