@@ -2,6 +2,7 @@
 
 #include "connection/ChildView.h"
 #include "platform/qt/QtUiHost.h"
+#include "profile/ZezConfig.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/ScreenCommands.h"
 
@@ -57,7 +58,13 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
 
     connect(&ui, &CQtUiHost::statusLine, this, &CMainFrame::ShowStatusLine);
     BuildMenus();
-    m_input->setFocus();
+    if (config.TerminalMode) {
+        // Typing goes straight from the screen to the server.
+        m_input->hide();
+        m_screen->setFocus();
+    } else {
+        m_input->setFocus();
+    }
 }
 
 void CMainFrame::BuildMenus() {
