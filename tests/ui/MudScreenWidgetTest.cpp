@@ -217,6 +217,32 @@ void CMudScreenWidgetTest::ClickOnAnAddressOpensIt() {
     QTest::mouseRelease(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(1, 8));
 }
 
+void CMudScreenWidgetTest::CursorAndPauseFrameAreDrawnOverTheText() {
+    CScreenWindowFixture f;
+    f.Feed("prompt> ");
+    const QRect cursor = f.widget->CellRect(f.screen->m_cursorRow, f.screen->m_cursorCol);
+    const QColor normal(128, 128, 128);
+    const QColor black(0, 0, 0);
+    QCOMPARE(cursor.left(), 8 * f.screen->ChWidth);
+
+    f.widget->BlinkCursor(2); // block: the whole cell
+    QVERIFY(CellIsOnly(f.Grab(), cursor, normal));
+    f.widget->BlinkCursor(2);
+    QVERIFY(CellIsOnly(f.Grab(), cursor, black));
+    f.widget->BlinkCursor(1); // line: the bottom quarter only
+    QImage image = f.Grab();
+    QCOMPARE(image.pixelColor(cursor.left(), cursor.bottom()), normal);
+    QCOMPARE(image.pixelColor(cursor.left(), cursor.top()), black);
+
+    f.screen->TogglePause();
+    f.Feed("held text\r\n");
+    image = f.Grab();
+    QCOMPARE(image.pixelColor(0, image.height() / 2), QColor(210, 0, 0));
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), black);
+    f.screen->TogglePause();
+    QCOMPARE(f.Grab().pixelColor(0, image.height() / 2), black);
+}
+
 void CMudScreenWidgetTest::TiledBackgroundWinsOverCentred() {
     QTemporaryDir dir;
     const QString path = dir.filePath("bg.png");

@@ -14,5 +14,6 @@ private slots:
     void TypedCharactersAreSentOneByOne();
     void ScrollsBackAndANewLineReturnsToLive();
     void ClickOnAnAddressOpensIt();
+    void CursorAndPauseFrameAreDrawnOverTheText();
     void TiledBackgroundWinsOverCentred();
 };
