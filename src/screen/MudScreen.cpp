@@ -88,6 +88,7 @@ void CMudScreen::InitBuffer(int rowCount) {
     m_ringStart = 0;
     m_lastCompletedRow = -1;
     m_scrolledBack = false;
+    m_selecting = m_hasSelection = false;
     const std::size_t cells = static_cast<std::size_t>(NumRows) * static_cast<std::size_t>(NumCols);
     m_text.assign(cells, 0);
     m_attr.assign(cells, ATTR_NORMAL);

@@ -89,6 +89,19 @@ public:
     void PageUp(bool redraw, int rows);
     void PageDown(bool redraw, int rows);
     void ReturnToLive();
+    // The scroll bar's thumb was dragged to this row.
+    void ScrollViewTo(int row);
+
+    // Mouse selection (Selection.cpp); rows and columns are buffer cells.
+    void StartSelection(int row, int col);
+    // Marks anchor .. (row, col); false when the end cell did not change.
+    bool ExtendSelection(int row, int col);
+    void EndSelection() { m_selecting = false; }
+    // Removes ATTR_SELECTED everywhere; true when some cell had it.
+    bool ClearSelection();
+    void SelectAll();
+    // Selected non-empty cells row by row, CR LF between rows.
+    std::string SelectedText() const;
 
     // Cursor and erase operations; page coordinates.
     void GotoCursor(int pageRow, int pageCol);
@@ -134,6 +147,12 @@ public:
     bool m_discardRecords = true;
     bool m_bgDirty = true;
     int m_lastCompletedRow = -1;
+    bool m_selecting = false;
+    bool m_hasSelection = false;
+    int m_selAnchorRow = 0;
+    int m_selAnchorCol = 0;
+    int m_selEndRow = 0;
+    int m_selEndCol = 0;
 
 private:
     // What the parser does with bytes that continue a dropped, overlong sequence.

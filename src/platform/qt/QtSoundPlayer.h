@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/SoundPlayer.h"
+
+#include <QProcess>
+#include <QSoundEffect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <memory>
+
+// Sounds for the window: wave files through QSoundEffect, every other kind of file
+// through an external player program, tones as a generated wave.
+class CQtSoundPlayer : public SoundPlayer {
+public:
+    CQtSoundPlayer();
+    ~CQtSoundPlayer() override;
+
+    CQtSoundPlayer(const CQtSoundPlayer&) = delete;
+    CQtSoundPlayer& operator=(const CQtSoundPlayer&) = delete;
+
+    // The program for files that are not waves; the file name is appended to arguments.
+    void SetExternalPlayer(const QString& program, const QStringList& arguments);
+
+    void PlayFile(std::string_view path) override;
+    void Beep(int hz, int ms) override;
+    void StopAll() override;
+
+    // Whether the external player still runs (the sound-check timer asks).
+    bool ExternalPlaying() const;
+
+private:
+    void StopExternal();
+
+    QSoundEffect m_wave;
+    QSoundEffect m_tone;
+    std::unique_ptr<QTemporaryFile> m_toneFile;
+    QProcess m_external;
+    QString m_program;
+    QStringList m_arguments;
+};

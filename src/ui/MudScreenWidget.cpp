@@ -1,0 +1,265 @@
+#include "ui/MudScreenWidget.h"
+
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+#include "screen/MudScreen.h"
+
+#include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* DEFAULT_FONT_FAMILY = "DejaVu Sans Mono";
+constexpr int DEFAULT_FONT_POINTS = 10;
+// The size the window asks for, in cells.
+constexpr int PREFERRED_COLUMNS = 100;
+constexpr int PREFERRED_ROWS = 30;
+constexpr int VISUAL_BELL_MS = 100;
+constexpr int CARET_STYLE_LINE = 1;
+constexpr int CARET_LINE_FRACTION = 4;
+constexpr double ADVANCE_TOLERANCE = 0.01;
+const QColor PAUSE_COLOR(210, 0, 0);
+
+} // namespace
+
+CMudScreenWidget::CMudScreenWidget(CMudScreen& screen, const CZezConfig& config, UiHost& ui,
+                                   QWidget* parent)
+    : QAbstractScrollArea(parent), m_screen(screen), m_config(config), m_ui(ui) {
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every pixel is painted: no erase before each paint.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    // Only screens that never answer the server take the focus when clicked; the Main
+    // MudScreen leaves it in the input line.
+    setFocusPolicy(m_screen.m_noReplies ? Qt::StrongFocus : Qt::TabFocus);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            &CMudScreenWidget::OnScrollAction);
+
+    m_openUrl = [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); };
+
+    QFont font(DEFAULT_FONT_FAMILY, DEFAULT_FONT_POINTS);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    m_screen.SetListener(this);
+    SetTerminalFont(font);
+}
+
+CMudScreenWidget::~CMudScreenWidget() {
+    m_screen.SetListener(nullptr);
+}
+
+void CMudScreenWidget::SetTerminalFont(const QFont& font) {
+    m_font = font;
+    const QFontMetricsF metrics(m_font);
+    const double advance = metrics.horizontalAdvance(QLatin1Char('M'));
+    const int width = std::max(1, static_cast<int>(std::lround(advance)));
+    // Text runs are drawn in one piece, so each glyph must advance exactly one cell.
+    if (std::abs(advance - width) > ADVANCE_TOLERANCE) {
+        m_font.setLetterSpacing(QFont::AbsoluteSpacing, width - advance);
+    }
+    m_urlFont = m_font;
+    m_urlFont.setUnderline(true);
+    m_screen.ChWidth = width;
+    m_screen.ChHeight = std::max(1, static_cast<int>(std::ceil(metrics.height())));
+    m_ascent = static_cast<int>(std::lround(metrics.ascent()));
+    RelayoutScreen();
+    updateGeometry();
+}
+
+QSize CMudScreenWidget::sizeHint() const {
+    return {PREFERRED_COLUMNS * m_screen.ChWidth + verticalScrollBar()->sizeHint().width(),
+            PREFERRED_ROWS * m_screen.ChHeight};
+}
+
+void CMudScreenWidget::RelayoutScreen() {
+    m_screen.Layout(viewport()->width(), viewport()->height());
+}
+
+void CMudScreenWidget::ReloadBackground() {
+    m_bgPicture.Forget();
+    m_screen.m_bgDirty = true;
+    viewport()->update();
+}
+
+QPoint CMudScreenWidget::CellAt(const QPoint& pos) const {
+    const auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    return {floorDiv(pos.x(), m_screen.ChWidth) + m_screen.m_baseCol,
+            floorDiv(pos.y(), m_screen.ChHeight) + m_screen.m_baseRow};
+}
+
+QRect CMudScreenWidget::CellRect(int pageRow, int pageCol) const {
+    return {pageCol * m_screen.ChWidth, pageRow * m_screen.ChHeight, m_screen.ChWidth,
+            m_screen.ChHeight};
+}
+
+// ---------------------------------------------------------------------------------------
+// What the model asks for. Everything is scheduled, never painted at once, so that a
+// flood of lines costs one paint per turn of the event loop.
+
+void CMudScreenWidget::ScreenInvalidateRow(int pageRow) {
+    viewport()->update(0, pageRow * m_screen.ChHeight, viewport()->width(), m_screen.ChHeight);
+}
+
+void CMudScreenWidget::ScreenInvalidateAll() {
+    viewport()->update();
+}
+
+void CMudScreenWidget::ScreenScrollUp(int /*rows*/, int top, int bottom, bool /*smooth*/) {
+    // The model has already moved the text: the band is painted again rather than
+    // moving its pixels, which keeps a flood of lines to one paint.
+    viewport()->update(0, top * m_screen.ChHeight, viewport()->width(),
+                       (bottom - top) * m_screen.ChHeight);
+}
+
+void CMudScreenWidget::ScreenUpdateNow() {}
+
+void CMudScreenWidget::ScreenScrollBar(int maxRow, int position) {
+    QScrollBar* bar = verticalScrollBar();
+    m_settingScrollBar = true;
+    bar->setRange(0, std::max(maxRow, 0));
+    bar->setPageStep(std::max(m_screen.VisRows, 1));
+    bar->setValue(position);
+    m_settingScrollBar = false;
+}
+
+void CMudScreenWidget::ScreenPauseFrame(bool on, bool filled) {
+    if (filled) {
+        if (on) {
+            ScreenVisualBell();
+        }
+        return;
+    }
+    m_pauseFrame = on;
+    viewport()->update();
+}
+
+void CMudScreenWidget::ScreenVisualBell() {
+    m_bellShown = true;
+    viewport()->update();
+    QTimer::singleShot(VISUAL_BELL_MS, this, [this] {
+        m_bellShown = false;
+        viewport()->update();
+    });
+}
+
+void CMudScreenWidget::BlinkCursor(int style) {
+    m_caretStyle = style;
+    m_caretShown = !m_caretShown;
+    viewport()->update(CellRect(m_screen.m_cursorRow, m_screen.m_cursorCol));
+}
+
+// ---------------------------------------------------------------------------------------
+// Scrolling back with the scroll bar
+
+void CMudScreenWidget::OnScrollAction(int action) {
+    if (m_settingScrollBar) {
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        m_screen.PageUp(true, 1);
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        m_screen.PageDown(true, 1);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        m_screen.PageUp(true, m_screen.VisRows);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        m_screen.PageDown(true, m_screen.VisRows);
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        m_screen.ReturnToLive();
+        break;
+    case QAbstractSlider::SliderToMinimum:
+    case QAbstractSlider::SliderMove:
+        m_screen.ScrollViewTo(bar->sliderPosition());
+        break;
+    default:
+        break;
+    }
+    // The thumb always shows the row the view starts at.
+    bar->setSliderPosition(m_screen.m_baseRow);
+}
+
+// ---------------------------------------------------------------------------------------
+// Painting
+
+CRenderOptions CMudScreenWidget::RenderOptions() const {
+    CRenderOptions options;
+    options.colors = &m_config.colors;
+    options.tableColors = m_config.ColorCheck != 0;
+    options.perCell = m_config.Explicit != 0;
+    options.smileys = m_config.Smileys != 0;
+    options.font = m_font;
+    options.urlFont = m_urlFont;
+    options.chWidth = m_screen.ChWidth;
+    options.chHeight = m_screen.ChHeight;
+    options.ascent = m_ascent;
+    options.hiliteColors = m_hiliteColors;
+    return options;
+}
+
+void CMudScreenWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    PaintBackground(painter, area);
+    PaintScreenCells(painter, m_screen, RenderOptions(), area);
+    PaintOverlays(painter);
+}
+
+void CMudScreenWidget::PaintBackground(QPainter& painter, const QRect& area) {
+    const QColor back = ToQColor(m_config.colors[CLR_BACKGROUND]);
+    if (!m_config.EnableTermBg) {
+        painter.fillRect(area, back);
+        return;
+    }
+    if (!m_bgPicture.Loaded()) {
+        if (!m_bgPicture.Load(QString::fromStdString(m_config.TermBg))) {
+            // Not from inside a paint: the box would run a loop of its own here.
+            QTimer::singleShot(
+                0, this, [this] { m_ui.MessageBox("Unable to load bkgnd bitmap.", "Error..."); });
+        }
+        m_screen.m_bgDirty = true;
+    }
+    if (m_screen.m_bgDirty || m_bgComposed.size() != viewport()->size()) {
+        const CBackgroundMode mode{m_config.TileBg != 0, m_config.CenterBg != 0,
+                                   m_config.StretchBg != 0};
+        m_bgComposed = m_bgPicture.Compose(viewport()->size(), back, mode);
+        m_screen.m_bgDirty = false;
+    }
+    painter.drawImage(area, m_bgComposed, area);
+}
+
+void CMudScreenWidget::PaintOverlays(QPainter& painter) {
+    if (m_caretShown && !m_screen.m_scrolledBack) {
+        QRect caret = CellRect(m_screen.m_cursorRow, m_screen.m_cursorCol);
+        if (m_caretStyle == CARET_STYLE_LINE) {
+            caret.setTop(caret.bottom() - caret.height() / CARET_LINE_FRACTION + 1);
+        }
+        painter.fillRect(caret, ToQColor(m_config.colors[CLR_NORMAL]));
+    }
+    if (m_bellShown) {
+        painter.fillRect(viewport()->rect(), PAUSE_COLOR);
+    } else if (m_pauseFrame) {
+        painter.setPen(PAUSE_COLOR);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void CMudScreenWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    RelayoutScreen();
+}

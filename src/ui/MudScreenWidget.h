@@ -1,0 +1,112 @@
+#pragma once
+
+#include "screen/ScreenListener.h"
+#include "ui/BackgroundPicture.h"
+#include "ui/ScreenPainter.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+
+#include <functional>
+
+class CMudScreen;
+class CZezConfig;
+
+class UiHost;
+
+// The window of a CMudScreen: paints the page of its buffer, scrolls back through it,
+// selects, copies, pastes and saves text, opens addresses, and (on the Main MudScreen)
+// sends typed characters straight to the server.
+class CMudScreenWidget : public QAbstractScrollArea, public ScreenListener {
+    Q_OBJECT
+
+public:
+    CMudScreenWidget(CMudScreen& screen, const CZezConfig& config, UiHost& ui,
+                     QWidget* parent = nullptr);
+    ~CMudScreenWidget() override;
+
+    CMudScreen& Screen() { return m_screen; }
+
+    // The terminal font; the cell size follows it.
+    void SetTerminalFont(const QFont& font);
+    void SetHiliteColors(HiliteColorsFn hiliteColors) { m_hiliteColors = std::move(hiliteColors); }
+    // The main window's Options menu, shown on a middle click.
+    void SetOptionsMenu(QMenu* menu) { m_optionsMenu = menu; }
+    // Replaceable for tests: opening an address, choosing the file to save to.
+    void SetUrlOpener(std::function<bool(const QString&)> opener) { m_openUrl = std::move(opener); }
+    void SetSaveFileChooser(std::function<QString()> chooser) {
+        m_chooseSaveFile = std::move(chooser);
+    }
+    // The background settings changed: the picture is loaded again at the next paint.
+    void ReloadBackground();
+
+    // The commands of the popup and Edit menus.
+    void CopySelection();
+    void SelectAll();
+    void PasteToMud(bool lineEnd);
+    void SelectedToMud(bool lineEnd);
+    void SaveSelection();
+    void ClearScreen();
+    void RefreshScreen();
+
+    // The text cursor: style 1 a line under the cell, any other the whole cell.
+    void BlinkCursor(int style);
+
+    // The page cell under a point of the viewport, as a buffer row and column.
+    QPoint CellAt(const QPoint& pos) const;
+    QRect CellRect(int pageRow, int pageCol) const;
+
+    QSize sizeHint() const override;
+
+    // ScreenListener
+    void ScreenInvalidateRow(int pageRow) override;
+    void ScreenInvalidateAll() override;
+    void ScreenScrollUp(int rows, int top, int bottom, bool smooth) override;
+    void ScreenUpdateNow() override;
+    void ScreenScrollBar(int maxRow, int position) override;
+    void ScreenPauseFrame(bool on, bool filled) override;
+    void ScreenVisualBell() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void OnScrollAction(int action);
+    void PaintBackground(QPainter& painter, const QRect& area);
+    void PaintOverlays(QPainter& painter);
+    CRenderOptions RenderOptions() const;
+    void RelayoutScreen();
+    bool OpenUrlAt(int row, int col);
+
+    CMudScreen& m_screen;
+    const CZezConfig& m_config;
+    UiHost& m_ui;
+    QFont m_font;
+    QFont m_urlFont;
+    int m_ascent = 0;
+    HiliteColorsFn m_hiliteColors;
+    QPointer<QMenu> m_optionsMenu;
+    std::function<bool(const QString&)> m_openUrl;
+    std::function<QString()> m_chooseSaveFile;
+
+    CBackgroundPicture m_bgPicture;
+    QImage m_bgComposed;
+    bool m_echoPaste = true;
+    bool m_caretShown = false;
+    int m_caretStyle = 0;
+    bool m_pauseFrame = false;
+    bool m_bellShown = false;
+    // Set while the model changes the scroll bar, so its signals are not taken as the
+    // user's.
+    bool m_settingScrollBar = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "screen/ColorResolve.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+class CMudScreen;
+class QPainter;
+
+// The colours a hilite gives a row, or none when the row matches no hilite.
+using HiliteColorsFn = std::function<std::optional<CellColors>(std::string_view rowText)>;
+
+// Everything that stays the same while one frame is painted.
+struct CRenderOptions {
+    const CColorTable* colors = nullptr;
+    bool tableColors = false; // ColorCheck
+    bool perCell = false;     // Explicit: smiley pictures and hilite colours
+    bool smileys = false;
+    QFont font;
+    QFont urlFont;
+    int chWidth = 1;
+    int chHeight = 1;
+    int ascent = 0;
+    HiliteColorsFn hiliteColors;
+};
+
+// Extra width of a smiley picture beyond its cell; later cells of the row move right.
+inline constexpr int SMILEY_EXTRA_WIDTH = 8;
+
+inline QColor ToQColor(const Rgb& rgb) {
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+// Draws the non-empty cells of the page that meet area (pixels of the page). The area
+// must already show the background: empty cells are not drawn.
+void PaintScreenCells(QPainter& painter, const CMudScreen& screen, const CRenderOptions& options,
+                      const QRect& area);

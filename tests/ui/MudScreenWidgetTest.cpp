@@ -1,0 +1,261 @@
+#include "MudScreenWidgetTest.h"
+
+#include "UiFixture.h"
+#include "ui/BackgroundPicture.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+namespace {
+
+const QColor TEST_BACKGROUND(10, 20, 30);
+
+bool CellHasColor(const QImage& image, const QRect& cell, const QColor& color) {
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (image.pixelColor(x, y) == color) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CellIsOnly(const QImage& image, const QRect& cell, const QColor& color) {
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (image.pixelColor(x, y) != color) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Drag(QWidget* viewport, QPoint from, QPoint to) {
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+void CMudScreenWidgetTest::PaintsCellsInTheirResolvedColors() {
+    CScreenWindowFixture f;
+    f.config.colors[CLR_BACKGROUND] = {10, 20, 30};
+    // Columns 0-3 red, 5-8 bold green, 10-13 on a red background, from 14 on empty.
+    f.Feed("\x1b[31mHHHH\x1b[0m \x1b[1;32mHHHH\x1b[0m \x1b[41m    \x1b[0m\r\n");
+    QImage image = f.Grab();
+    const QRect red = f.widget->CellRect(0, 1);
+    QVERIFY(CellHasColor(image, red, QColor(210, 0, 0)));
+    QCOMPARE(image.pixelColor(red.topLeft()), TEST_BACKGROUND);
+    QVERIFY(CellHasColor(image, f.widget->CellRect(0, 6), QColor(0, 255, 0)));
+    QVERIFY(!CellHasColor(image, f.widget->CellRect(0, 6), QColor(0, 210, 0)));
+    QVERIFY(CellIsOnly(image, f.widget->CellRect(0, 11), QColor(210, 0, 0)));
+    QVERIFY(CellIsOnly(image, f.widget->CellRect(0, 30), TEST_BACKGROUND));
+    QVERIFY(CellIsOnly(image, f.widget->CellRect(5, 0), TEST_BACKGROUND));
+
+    // With the colour table on, red text takes the table's entry.
+    f.config.ColorCheck = 1;
+    f.config.colors[CLR_RED] = {1, 2, 250};
+    image = f.Grab();
+    QVERIFY(CellHasColor(image, red, QColor(1, 2, 250)));
+
+    // Selected cells: black on light grey; the cell after the selection its own colours.
+    Drag(f.widget->viewport(), f.CellCentre(0, 1), f.CellCentre(0, 2));
+    image = f.Grab();
+    QCOMPARE(image.pixelColor(red.topLeft()), QColor(230, 230, 230));
+    QVERIFY(CellHasColor(image, red, QColor(0, 0, 0)));
+    QCOMPARE(image.pixelColor(f.widget->CellRect(0, 3).topLeft()), TEST_BACKGROUND);
+    QVERIFY(CellHasColor(image, f.widget->CellRect(0, 3), QColor(1, 2, 250)));
+}
+
+void CMudScreenWidgetTest::PerCellModeDrawsSmileysAndFastModeShowsTheStar() {
+    CScreenWindowFixture f;
+    f.config.Smileys = 1;
+    f.Feed("a :) b\r\n");
+    const QRect smiley = f.widget->CellRect(0, 2);
+    const QColor face(255, 220, 0);
+    f.config.Explicit = 1;
+    QVERIFY(CellHasColor(f.Grab(), smiley.adjusted(0, 0, SMILEY_EXTRA_WIDTH, 0), face));
+    f.config.Explicit = 0;
+    QVERIFY(!CellHasColor(f.Grab(), smiley.adjusted(0, 0, SMILEY_EXTRA_WIDTH, 0), face));
+}
+
+void CMudScreenWidgetTest::DragSelectsAcrossRowsAndCopiesWithOneLineBreak() {
+    CScreenWindowFixture f;
+    f.Feed("first line here\r\nsecond line\r\n");
+    Drag(f.widget->viewport(), f.CellCentre(0, 6), f.CellCentre(1, 5));
+    const QString expected = QStringLiteral("line here\r\nsecond");
+    f.widget->CopySelection();
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QVERIFY(f.boxes.empty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.txt");
+    f.widget->SetSaveFileChooser([&] { return path; });
+    f.widget->SaveSelection();
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), expected.toLatin1());
+
+    f.widget->SetSaveFileChooser([&] { return dir.filePath("missing/saved.txt"); });
+    f.widget->SaveSelection();
+    QCOMPARE(f.boxes, std::vector<std::string>{"Error...: Unable to open file for writing."});
+
+    // A plain click clears the selection.
+    QTest::mouseClick(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(0, 1));
+    QVERIFY(!f.screen->m_hasSelection);
+}
+
+void CMudScreenWidgetTest::CommandsWithoutASelectionSayNothingIsSelected() {
+    CScreenWindowFixture f;
+    f.Feed("some text\r\n");
+    f.widget->CopySelection();
+    f.widget->SelectedToMud(false);
+    f.widget->SaveSelection();
+    const std::string box = "Error...: Nothing selected.";
+    QCOMPARE(f.boxes, (std::vector<std::string>{box, box, box}));
+    QVERIFY(f.sent.empty());
+}
+
+void CMudScreenWidgetTest::PasteAndSelectedTextGoStraightToTheServer() {
+    CScreenWindowFixture f;
+    // Forced: even a screen that never answers the server sends what the user pastes.
+    f.screen->m_noReplies = true;
+    QGuiApplication::clipboard()->setText("kill rat");
+    f.widget->PasteToMud(false);
+    f.widget->PasteToMud(true);
+    f.Feed("say hello\r\n");
+    f.widget->SelectAll();
+    f.widget->SelectedToMud(true);
+    QGuiApplication::clipboard()->clear();
+    f.widget->PasteToMud(false);
+    QCOMPARE(f.sent.size(), std::size_t{3});
+    QCOMPARE(f.sent[0].text, "kill rat");
+    QVERIFY(f.sent[0].raw && f.sent[0].echo);
+    QVERIFY(!f.sent[1].raw);
+    QCOMPARE(f.sent[2].text, "say hello\r\n");
+    QVERIFY(!f.sent[2].raw);
+}
+
+void CMudScreenWidgetTest::TypedCharactersAreSentOneByOne() {
+    CScreenWindowFixture f;
+    f.widget->setFocus();
+    QTest::keyClicks(f.widget.get(), "n!");
+    QCOMPARE(f.sent.size(), std::size_t{2});
+    QCOMPARE(f.sent[0].text, "n");
+    QCOMPARE(f.sent[1].text, "!");
+    QVERIFY(f.sent[0].raw && !f.sent[0].echo);
+
+    f.screen->m_noReplies = true;
+    QTest::keyClicks(f.widget.get(), "x");
+    QCOMPARE(f.sent.size(), std::size_t{2});
+}
+
+void CMudScreenWidgetTest::ScrollsBackAndANewLineReturnsToLive() {
+    CScreenWindowFixture f;
+    for (int i = 0; i < 100; ++i) {
+        f.Feed("line " + std::to_string(i) + "\r\n");
+    }
+    QScrollBar* bar = f.widget->verticalScrollBar();
+    const int live = f.screen->m_baseRow;
+    QCOMPARE(bar->maximum(), live);
+    QCOMPARE(bar->value(), live);
+
+    f.widget->setFocus();
+    QTest::keyClick(f.widget.get(), Qt::Key_PageUp);
+    QVERIFY(f.screen->m_scrolledBack);
+    QCOMPARE(f.screen->m_baseRow, live - f.screen->VisRows);
+    QCOMPARE(bar->value(), f.screen->m_baseRow);
+
+    QTest::keyClick(f.widget.get(), Qt::Key_Up);
+    QCOMPARE(f.screen->m_baseRow, live - f.screen->VisRows - 1);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(f.screen->m_baseRow, live - f.screen->VisRows);
+    QCOMPARE(bar->value(), f.screen->m_baseRow);
+
+    QWheelEvent wheel(QPointF(5, 5), f.widget->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.widget->viewport(), &wheel);
+    QCOMPARE(f.screen->m_baseRow, live - f.screen->VisRows + 3);
+
+    f.Feed("fresh\r\n");
+    QVERIFY(!f.screen->m_scrolledBack);
+    QCOMPARE(f.screen->m_baseRow, live + 1);
+    QCOMPARE(bar->value(), f.screen->m_baseRow);
+    QCOMPARE(bar->maximum(), f.screen->m_baseRow);
+}
+
+void CMudScreenWidgetTest::ClickOnAnAddressOpensIt() {
+    CScreenWindowFixture f;
+    f.config.UrlAware = 1;
+    f.Feed("see http://example.org/x now\r\n");
+    std::vector<QString> opened;
+    bool opens = true;
+    f.widget->SetUrlOpener([&](const QString& url) {
+        opened.push_back(url);
+        return opens;
+    });
+    QTest::mouseClick(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(0, 8));
+    QCOMPARE(opened, std::vector<QString>{"http://example.org/x"});
+    QVERIFY(!f.screen->m_selecting);
+    QVERIFY(f.boxes.empty());
+
+    opens = false;
+    QTest::mouseClick(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(0, 8));
+    QCOMPARE(f.boxes, std::vector<std::string>{"Error...: Unable to launch web browser."});
+
+    f.config.UrlAware = 0;
+    f.Feed("again http://example.org/y\r\n");
+    QTest::mousePress(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(1, 8));
+    QVERIFY(f.screen->m_selecting);
+    QCOMPARE(opened.size(), std::size_t{2});
+    QTest::mouseRelease(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(1, 8));
+}
+
+void CMudScreenWidgetTest::CursorAndPauseFrameAreDrawnOverTheText() {
+    CScreenWindowFixture f;
+    f.Feed("prompt> ");
+    const QRect cursor = f.widget->CellRect(f.screen->m_cursorRow, f.screen->m_cursorCol);
+    const QColor normal(128, 128, 128);
+    const QColor black(0, 0, 0);
+    QCOMPARE(cursor.left(), 8 * f.screen->ChWidth);
+
+    f.widget->BlinkCursor(2); // block: the whole cell
+    QVERIFY(CellIsOnly(f.Grab(), cursor, normal));
+    f.widget->BlinkCursor(2);
+    QVERIFY(CellIsOnly(f.Grab(), cursor, black));
+    f.widget->BlinkCursor(1); // line: the bottom quarter only
+    QImage image = f.Grab();
+    QCOMPARE(image.pixelColor(cursor.left(), cursor.bottom()), normal);
+    QCOMPARE(image.pixelColor(cursor.left(), cursor.top()), black);
+
+    f.screen->TogglePause();
+    f.Feed("held text\r\n");
+    image = f.Grab();
+    QCOMPARE(image.pixelColor(0, image.height() / 2), QColor(210, 0, 0));
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), black);
+    f.screen->TogglePause();
+    QCOMPARE(f.Grab().pixelColor(0, image.height() / 2), black);
+}
+
+void CMudScreenWidgetTest::TiledBackgroundWinsOverCentred() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bg.png");
+    QImage tile(4, 4, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    QVERIFY(tile.save(path));
+    CBackgroundPicture picture;
+    QVERIFY(picture.Load(path));
+    const QImage tiled = picture.Compose(QSize(10, 10), Qt::black, {true, true, false});
+    QCOMPARE(tiled.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(tiled.pixelColor(9, 9), QColor(Qt::red));
+    const QImage centred = picture.Compose(QSize(10, 10), Qt::black, {false, true, true});
+    QCOMPARE(centred.pixelColor(0, 0), QColor(Qt::black));
+    QCOMPARE(centred.pixelColor(5, 5), QColor(Qt::red));
+    QVERIFY(!picture.Load(dir.filePath("none.png")));
+}

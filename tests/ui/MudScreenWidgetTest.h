@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+class CMudScreenWidgetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void PaintsCellsInTheirResolvedColors();
+    void PerCellModeDrawsSmileysAndFastModeShowsTheStar();
+    void DragSelectsAcrossRowsAndCopiesWithOneLineBreak();
+    void CommandsWithoutASelectionSayNothingIsSelected();
+    void PasteAndSelectedTextGoStraightToTheServer();
+    void TypedCharactersAreSentOneByOne();
+    void ScrollsBackAndANewLineReturnsToLive();
+    void ClickOnAnAddressOpensIt();
+    void CursorAndPauseFrameAreDrawnOverTheText();
+    void TiledBackgroundWinsOverCentred();
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/ReplySink.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+#include "screen/MudScreen.h"
+#include "ui/MudScreenWidget.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A Main MudScreen in its widget, with the server side and the message boxes recorded.
+class CScreenWindowFixture : public ReplySink, public UiHost {
+public:
+    static constexpr int COLUMNS = 80;
+    static constexpr int ROWS = 24;
+
+    explicit CScreenWindowFixture(int scrollLines = 200) {
+        config.ScrollLines = std::to_string(scrollLines);
+        screen = std::make_unique<CMudScreen>(config);
+        screen->m_noReplies = false;
+        screen->m_discardRecords = false;
+        screen->SetReplySink(this);
+        screen->SetUiHost(this);
+        screen->ApplyScrollLines();
+        widget = std::make_unique<CMudScreenWidget>(*screen, config, *this);
+        widget->resize(COLUMNS * screen->ChWidth + widget->verticalScrollBar()->sizeHint().width(),
+                       ROWS * screen->ChHeight);
+        widget->show();
+        WaitExposed();
+    }
+
+    void Feed(const std::string& text) {
+        screen->AddText(text);
+        while (screen->PopRecord()) {
+        }
+    }
+
+    // The centre of a page cell in viewport coordinates.
+    QPoint CellCentre(int pageRow, int pageCol) const {
+        return widget->CellRect(pageRow, pageCol).center();
+    }
+
+    QImage Grab() const { return widget->viewport()->grab().toImage(); }
+
+    int SendLine(std::string_view text, bool echo, bool raw) override {
+        sent.push_back({std::string(text), echo, raw});
+        return static_cast<int>(text.size());
+    }
+    void StatusLine(std::string_view) override {}
+    void MessageBox(std::string_view text, std::string_view caption) override {
+        boxes.push_back(std::string(caption) + ": " + std::string(text));
+    }
+
+    struct Sent {
+        std::string text;
+        bool echo;
+        bool raw;
+    };
+
+    CZezConfig config;
+    std::unique_ptr<CMudScreen> screen;
+    std::unique_ptr<CMudScreenWidget> widget;
+    std::vector<Sent> sent;
+    std::vector<std::string> boxes;
+
+private:
+    void WaitExposed() {
+        if (!QTest::qWaitForWindowExposed(widget.get())) {
+            qFatal("the screen window was never shown");
+        }
+    }
+};
