@@ -25,7 +25,7 @@ void CDemoFeed::FeedNext() {
     if (count <= 0) {
         return;
     }
-    m_view.ReceiveData(reinterpret_cast<const std::uint8_t*>(m_bytes.constData() + m_offset),
+    m_view.HandleReceived(reinterpret_cast<const std::uint8_t*>(m_bytes.constData() + m_offset),
                        static_cast<std::size_t>(count));
     m_offset += count;
     QTimer::singleShot(0, this, &CDemoFeed::FeedNext);

@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
     CQtUiHost ui;
     CQtEventLoop loop;
     CQtSoundPlayer sound;
-    CChildView view(config, ui);
+    CChildView view(config, ui, loop);
     view.SetSoundPlayer(&sound);
     view.ApplySettings();
 
