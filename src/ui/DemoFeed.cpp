@@ -26,7 +26,7 @@ void CDemoFeed::FeedNext() {
         return;
     }
     m_view.HandleReceived(reinterpret_cast<const std::uint8_t*>(m_bytes.constData() + m_offset),
-                       static_cast<std::size_t>(count));
+                          static_cast<std::size_t>(count));
     m_offset += count;
     QTimer::singleShot(0, this, &CDemoFeed::FeedNext);
 }

@@ -71,6 +71,20 @@ void CMainFrame::BuildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("E&xit"), this, &QWidget::close);
 
+    QMenu* network = menuBar()->addMenu(tr("&Network"));
+    QMenu* term = network->addMenu(tr("Zez&Term"));
+    QAction* connectAction = term->addAction(tr("&Connect"), this, [this] { m_view.Connect(); });
+    QAction* disconnectAction =
+        term->addAction(tr("&Disconnect"), this, [this] { m_view.Disconnect(); });
+    QAction* autoConnectAction =
+        term->addAction(tr("&AutoConnect"), this, [this] { m_view.AutoConnect(); });
+    autoConnectAction->setStatusTip(tr("Attempt auto-connection"));
+    // Connect only while not connected, Disconnect only while connected.
+    connect(term, &QMenu::aboutToShow, this, [this, connectAction, disconnectAction] {
+        connectAction->setEnabled(!m_view.m_connected);
+        disconnectAction->setEnabled(m_view.m_connected);
+    });
+
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     for (const CScreenCommand& command : ScreenCommands()) {
         const QString text = QString::fromLatin1(command.mainText);

@@ -9,13 +9,15 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
 
 namespace {
 
-constexpr const char* PROFILE_NAME = "demo";
+// The profile used when none is named.
+constexpr const char* DEFAULT_PROFILE = "demo";
 // The session's cursor blink timer.
 constexpr int TIMER_CURSOR_BLINK = 59;
 constexpr int CURSOR_STYLE_LINE = 1;
@@ -60,11 +62,27 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption demoOption("demo", "Shows the bytes of FILE as if a game sent them.",
                                         "FILE");
     const QCommandLineOption setOption("set", "Sets a zez.cfg key for this run.", "KEY=VALUE");
+    const QCommandLineOption installOption("install-dir",
+                                           "The install directory (profiles/, text/, ...).", "DIR");
+    const QCommandLineOption profileOption("profile", "The profile to load.", "NAME");
     parser.addOption(demoOption);
     parser.addOption(setOption);
+    parser.addOption(installOption);
+    parser.addOption(profileOption);
     parser.process(app);
 
     CZezConfig config;
+    CQtUiHost ui;
+    config.SetUiHost(&ui);
+    const QString profileName =
+        parser.isSet(profileOption) ? parser.value(profileOption) : QString(DEFAULT_PROFILE);
+    const QString installDir =
+        parser.isSet(installOption) ? parser.value(installOption) : QDir::currentPath();
+    config.SetProfile(installDir.toStdString(), profileName.toStdString());
+    if (parser.isSet(profileOption)) {
+        // Settings and lists come from the profile before any window exists.
+        config.LoadConfig(std::nullopt, true);
+    }
     for (const QString& assignment : parser.values(setOption)) {
         if (!ApplySetting(config, assignment)) {
             std::fprintf(stderr, "Unknown setting: %s\n", qPrintable(assignment));
@@ -72,14 +90,13 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    CQtUiHost ui;
     CQtEventLoop loop;
     CQtSoundPlayer sound;
     CChildView view(config, ui, loop);
     view.SetSoundPlayer(&sound);
     view.ApplySettings();
 
-    CMainFrame frame(view, config, ui, PROFILE_NAME);
+    CMainFrame frame(view, config, ui, profileName);
     ui.SetParentWidget(&frame);
     StartCursorBlink(loop, config, *frame.ScreenWidget());
     frame.show();
@@ -94,5 +111,7 @@ int main(int argc, char* argv[]) {
         feed = new CDemoFeed(view, file.readAll(), &app);
         feed->Start();
     }
+    // Start-up auto-connection, as the profile asks.
+    view.AutoConnect();
     return QApplication::exec();
 }

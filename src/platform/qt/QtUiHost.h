@@ -20,6 +20,12 @@ public:
 
     void StatusLine(std::string_view text) override;
     void MessageBox(std::string_view text, std::string_view caption) override;
+    bool AskYesNo(std::string_view prompt) override;
+    std::optional<std::string> AskText(std::string_view prompt, std::string_view initial) override;
+    std::optional<DialogPair> AskMudAddress(std::string_view address,
+                                            std::string_view port) override;
+    std::optional<DialogPair> AskUserInfo(std::string_view user,
+                                          std::string_view password) override;
 
 signals:
     void statusLine(const QString& text);
@@ -28,5 +34,6 @@ private:
     QPointer<QWidget> m_parent;
 };
 
-// Text from the core (8-bit, as the game sends it) for a Qt widget.
+// Text from the core (8-bit, as the game sends it) for a Qt widget, and back.
 QString FromCoreText(std::string_view text);
+std::string ToCoreText(const QString& text);
