@@ -1,6 +1,7 @@
 // The game connection over real loopback sockets and a real worker thread.
 
 #include "LoopbackServer.h"
+#include "common/SessionHarness.h"
 
 #include "connection/ChildView.h"
 #include "platform/PollEventLoop.h"
@@ -18,44 +19,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Session : public UiHost {
+class Session : public SessionHarness {
 public:
-    Session() : view(config, *this, loop) {}
-
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
-    std::optional<DialogPair> AskMudAddress(std::string_view, std::string_view) override {
-        ++addressQuestions;
-        if (addressAnswers.empty()) {
-            return std::nullopt;
-        }
-        DialogPair answer = addressAnswers.front();
-        addressAnswers.erase(addressAnswers.begin());
-        return answer;
-    }
-
-    bool RunUntil(const std::function<bool()>& done, int ms = LoopbackServer::WAIT_MS) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            loop.RunOnce(10);
-        }
-        return true;
-    }
-
-    Lines Screen() const {
-        Lines rows;
-        for (int row = 0; row <= view.m_screen.m_bufRow; ++row) {
-            rows.emplace_back(view.m_screen.RowString(row));
-        }
-        while (!rows.empty() && rows.back().empty()) {
-            rows.pop_back();
-        }
-        return rows;
-    }
-
     // Connects to the server and accepts on its side.
     void ConnectTo(LoopbackServer& server) {
         config.IpAddress = "127.0.0.1";
@@ -64,14 +29,6 @@ public:
         ASSERT_TRUE(server.Accept());
         ASSERT_TRUE(RunUntil([this] { return !view.IsConnecting(); }));
     }
-
-    CZezConfig config;
-    CPollEventLoop loop{false};
-    Lines status;
-    Lines boxes;
-    int addressQuestions = 0;
-    std::vector<DialogPair> addressAnswers;
-    CChildView view;
 };
 
 TEST(Connection, ConnectsReceivesAndSends) {

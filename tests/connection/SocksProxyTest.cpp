@@ -1,6 +1,7 @@
 // Connecting through a real SOCKS4 proxy: Debian's dante server on a loopback port.
 
 #include "LoopbackServer.h"
+#include "common/SessionHarness.h"
 
 #include "connection/ChildView.h"
 #include "platform/PollEventLoop.h"
@@ -82,27 +83,6 @@ private:
     bool m_ready = false;
 };
 
-class Session : public UiHost {
-public:
-    Session() : view(config, *this, loop) {}
-
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view, std::string_view) override {}
-
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            loop.RunOnce(10);
-        }
-        return done();
-    }
-
-    CZezConfig config;
-    CPollEventLoop loop{false};
-    std::vector<std::string> status;
-    CChildView view;
-};
-
 class SocksProxy : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -118,7 +98,7 @@ protected:
     }
 
     DanteProxy proxy;
-    Session s;
+    SessionHarness s;
 };
 
 TEST_F(SocksProxy, ConnectsThroughTheProxy) {

@@ -3,6 +3,8 @@
 
 #include "standin/StandinPeer.h"
 
+#include "common/SessionHarness.h"
+
 #include "connection/ChildView.h"
 #include "platform/PollEventLoop.h"
 #include "platform/UiHost.h"
@@ -43,48 +45,7 @@ std::string FreeLowPort() {
     return "0";
 }
 
-class Session : public UiHost {
-public:
-    Session() : view(config, *this, loop) {}
-
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
-
-    bool RunUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            loop.RunOnce(10);
-        }
-        return true;
-    }
-
-    // Whether some row from `from` on contains the text; on success from moves past it.
-    bool Shows(const std::string& text, int& from) const {
-        for (int row = from; row <= view.m_screen.m_bufRow; ++row) {
-            if (view.m_screen.RowString(row).find(text) != std::string_view::npos) {
-                from = row + 1;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool AwaitText(const std::string& text) {
-        return RunUntil([&] { return Shows(text, m_seen); });
-    }
-
-    CZezConfig config;
-    CPollEventLoop loop{false};
-    std::vector<std::string> status;
-    std::vector<std::string> boxes;
-    CChildView view;
-
-private:
-    int m_seen = 0;
-};
+using Session = SessionHarness;
 
 TEST(SessionWithStandin, LogsInAndReadsCompressedOutput) {
     const std::string port = FreeLowPort();
