@@ -101,6 +101,8 @@ public:
     // The server hides or shows typed text again.
     void EnterPasswordMode();
     void LeavePasswordMode();
+    // A custom button clicked without Shift: its command into the pipeline, when connected.
+    void RunCustomButton(std::size_t index);
 
     CMudScreen m_screen;
     bool m_connected = false;

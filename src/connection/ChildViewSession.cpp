@@ -58,6 +58,12 @@ void CChildView::LeavePasswordMode() {
     m_inputLine.LeavePasswordMode();
 }
 
+void CChildView::RunCustomButton(std::size_t index) {
+    if (m_connected && index < m_config.cbuts.size()) {
+        SubmitToPipeline(m_config.cbuts[index].action, false, true);
+    }
+}
+
 void CChildView::SubmitToPipeline(std::string_view text, bool addToHistory, bool echo) {
     if (m_sendInputTextHook) {
         m_sendInputTextHook(text, addToHistory, echo);
