@@ -14,7 +14,7 @@ constexpr int ONE_ROW = 1;
 } // namespace
 
 void CChildView::WireSessionParts() {
-    m_log.SetInstallDir(m_config.InstallDir());
+    m_log.SetInstallDirSource([this] { return m_config.InstallDir(); });
 
     SessionTimerHooks timerHooks;
     timerHooks.sendLine = [this](std::string_view text, bool echo, bool raw) {

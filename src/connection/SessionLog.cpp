@@ -126,7 +126,7 @@ bool CSessionLog::ScriptOpen(std::string_view argument, bool append) {
     std::filesystem::path path;
     if (rest.empty() || rest.front() == '\r' || rest.front() == '\n') {
         shownName = GeneratedLogName(m_clock());
-        path = m_installDir / shownName;
+        path = (m_installDir ? m_installDir() : std::filesystem::path(".")) / shownName;
     } else {
         shownName = std::string(rest.substr(0, rest.find_first_of("\r\n")));
         path = shownName;

@@ -25,7 +25,13 @@ public:
     CSessionLog& operator=(const CSessionLog&) = delete;
 
     // Where generated names are placed, and the clock they are made from (tests).
-    void SetInstallDir(std::filesystem::path dir) { m_installDir = std::move(dir); }
+    void SetInstallDir(std::filesystem::path dir) {
+        m_installDir = [dir = std::move(dir)] { return dir; };
+    }
+    // The install directory as it is when a name is generated (the profile may change).
+    void SetInstallDirSource(std::function<std::filesystem::path()> source) {
+        m_installDir = std::move(source);
+    }
     void SetClock(std::function<std::tm()> clock) { m_clock = std::move(clock); }
 
     // Begin (create or empty the file) and append; interactive problems are message
@@ -60,6 +66,6 @@ private:
 
     UiHost& m_ui;
     std::FILE* m_file = nullptr;
-    std::filesystem::path m_installDir{"."};
+    std::function<std::filesystem::path()> m_installDir;
     std::function<std::tm()> m_clock;
 };
