@@ -23,7 +23,8 @@ constexpr int JOIN_POLL_MS = 5;
 } // namespace
 
 CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
-    : m_screen(config), m_config(config), m_ui(ui), m_loop(loop), m_dialer(tcp::Connect) {
+    : m_screen(config), m_timers(config, loop, ui), m_log(ui), m_inputLine(config),
+      m_multiLineSend(config), m_config(config), m_ui(ui), m_loop(loop), m_dialer(tcp::Connect) {
     // Only the session's own screen answers the server and keeps its records.
     m_screen.m_noReplies = false;
     m_screen.m_discardRecords = false;
@@ -32,6 +33,7 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     m_screen.SetMccpRunning([this] { return m_mccpActive; });
     m_config.SetUiHost(&ui);
     ApplySettings();
+    WireSessionParts();
 }
 
 CChildView::~CChildView() {
@@ -42,10 +44,14 @@ CChildView::~CChildView() {
 
 void CChildView::SetSoundPlayer(SoundPlayer* sound) {
     m_screen.SetSoundPlayer(sound);
+    m_sound = sound;
+    m_timers.SetSoundPlayer(sound);
 }
 
 void CChildView::ApplySettings() {
     m_screen.ApplyScrollLines();
+    m_timers.RestartSettingTimers();
+    m_inputLine.ApplySettings();
 }
 
 void CChildView::ShowMessage(std::string_view text, bool screen) {
@@ -186,9 +192,7 @@ void CChildView::OnConnectResult(bool success, int error) {
     if (m_config.AutoClientCheck && m_config.AutoClientWait) {
         const int seconds = CZezConfig::AsInt(m_config.AutoClientTime);
         if (seconds > 0) {
-            const int wait = std::min(seconds, CLIENT_COUNTDOWN_MAX_SECONDS);
-            ShowMessage("DezUzivoz: Client connect in " + std::to_string(wait) + " seconds...",
-                        false);
+            m_timers.StartClientCountdown(std::min(seconds, CLIENT_COUNTDOWN_MAX_SECONDS));
         } else {
             StartClientConnection();
         }
@@ -307,9 +311,9 @@ void CChildView::HandOn(const std::uint8_t* bytes, std::size_t length) {
 int CChildView::ProcessIncomingText(std::string_view text) {
     const unsigned echo = m_screen.AddText(text);
     if (echo == ECHO_SHOW_INPUT && !m_echoOn) {
-        m_echoOn = true;
+        LeavePasswordMode();
     } else if (echo == ECHO_HIDE_INPUT && m_echoOn && !m_config.NeverHidePword) {
-        m_echoOn = false;
+        EnterPasswordMode();
     }
     DrainPendingLines();
     return 1;
@@ -319,8 +323,14 @@ void CChildView::DrainPendingLines() {
     while (std::optional<ScreenRecord> record = m_screen.PopRecord()) {
         if (record->kind == SR_SEND) {
             SendLine(record->text, false, true);
-        } else if (m_lineHook) {
-            m_lineHook(*record);
+        } else {
+            if (m_lineHook) {
+                m_lineHook(*record);
+            }
+            // A row handed over again (a prompt completed later) is logged once.
+            if (!record->repeated()) {
+                m_log.WriteLine(record->text);
+            }
         }
     }
 }

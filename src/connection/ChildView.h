@@ -2,6 +2,10 @@
 
 #include "connection/Mccp.h"
 #include "connection/MudConnect.h"
+#include "connection/SessionLog.h"
+#include "connection/SessionTimers.h"
+#include "input/InputLine.h"
+#include "input/MultiLineSend.h"
 #include "platform/ReplySink.h"
 #include "screen/MudScreen.h"
 
@@ -84,6 +88,22 @@ public:
     // no socket).
     void AttachConnection(ByteSink* sink);
 
+    // --- Timers, events, tic counter, AFK, session log, input line -----------------------
+
+    // The command pipeline as the input line, function keys and events reach it. Until
+    // they are set, input goes out line by line with SendLine and reactions unexpanded.
+    using SendInputTextHook =
+        std::function<void(std::string_view text, bool addToHistory, bool echo)>;
+    using ExpandReactionHook = std::function<std::string(std::string_view text)>;
+    void SetSendInputTextHook(SendInputTextHook hook) { m_sendInputTextHook = std::move(hook); }
+    void SetExpandReactionHook(ExpandReactionHook hook) { m_expandReactionHook = std::move(hook); }
+
+    // The server hides or shows typed text again.
+    void EnterPasswordMode();
+    void LeavePasswordMode();
+    // A custom button clicked without Shift: its command into the pipeline, when connected.
+    void RunCustomButton(std::size_t index);
+
     CMudScreen m_screen;
     bool m_connected = false;
     bool m_autoConnecting = false;
@@ -94,6 +114,13 @@ public:
     // The decoder is in use: a disconnect meanwhile deletes it only afterwards.
     bool m_inMccpPump = false;
 
+    // The timers and what they drive, the session log, the input line and the
+    // multi-line send window's logic.
+    CSessionTimers m_timers;
+    CSessionLog m_log;
+    CInputLine m_inputLine;
+    CMultiLineSend m_multiLineSend;
+
 private:
     void StopMccp();
     // Decoded text of one read: 0 bytes dropped, then the incoming-text processing.
@@ -102,6 +129,12 @@ private:
     void CloseSocket();
     // Starts the client-server connection (not available yet).
     void StartClientConnection();
+    // Connects the timers, the log and the input line to the session.
+    void WireSessionParts();
+    // What the input line submits: the pipeline when set, else plain lines.
+    void SubmitToPipeline(std::string_view text, bool addToHistory, bool echo);
+    std::string ExpandForEvent(std::string_view text);
+    void ScrollScreen(ScreenScroll how);
 
     CZezConfig& m_config;
     UiHost& m_ui;
@@ -121,4 +154,7 @@ private:
     std::string m_mudPort;
     std::function<void(const ScreenRecord&)> m_lineHook;
     std::function<void(std::string_view)> m_sendTap;
+    SoundPlayer* m_sound = nullptr;
+    SendInputTextHook m_sendInputTextHook;
+    ExpandReactionHook m_expandReactionHook;
 };

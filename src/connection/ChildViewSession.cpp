@@ -1,0 +1,106 @@
+// The session view's timers, session log and input line, and how they reach the rest of
+// the session.
+
+#include "connection/ChildView.h"
+
+#include "platform/SoundPlayer.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+
+namespace {
+
+constexpr int ONE_ROW = 1;
+
+} // namespace
+
+void CChildView::WireSessionParts() {
+    m_log.SetInstallDirSource([this] { return m_config.InstallDir(); });
+
+    SessionTimerHooks timerHooks;
+    timerHooks.sendLine = [this](std::string_view text, bool echo, bool raw) {
+        return SendLine(text, echo, raw);
+    };
+    timerHooks.expandReaction = [this](std::string_view text) { return ExpandForEvent(text); };
+    timerHooks.mudConnected = [this] { return m_connected; };
+    timerHooks.connectClient = [this] { StartClientConnection(); };
+    m_timers.SetHooks(std::move(timerHooks));
+    m_timers.StartViewTimers();
+
+    InputLineHooks inputHooks;
+    inputHooks.sendInputText = [this](std::string_view text, bool addToHistory, bool echo) {
+        SubmitToPipeline(text, addToHistory, echo);
+    };
+    inputHooks.sendLine = [this](std::string_view text, bool echo, bool raw) {
+        return SendLine(text, echo, raw);
+    };
+    inputHooks.resetIdle = [this] { m_timers.Afk().ResetIdle(); };
+    inputHooks.beep = [this](int hz, int ms) {
+        if (m_sound != nullptr) {
+            m_sound->Beep(hz, ms);
+        }
+    };
+    inputHooks.scroll = [this](ScreenScroll how) { ScrollScreen(how); };
+    inputHooks.status = [this](std::string_view text) { ShowMessage(text, false); };
+    m_inputLine.SetHooks(std::move(inputHooks));
+
+    m_multiLineSend.SetSendLine(
+        [this](std::string_view text, bool echo, bool raw) { return SendLine(text, echo, raw); });
+    m_multiLineSend.SetResetIdle([this] { m_timers.Afk().ResetIdle(); });
+}
+
+void CChildView::EnterPasswordMode() {
+    m_echoOn = false;
+    m_inputLine.EnterPasswordMode();
+}
+
+void CChildView::LeavePasswordMode() {
+    m_echoOn = true;
+    m_inputLine.LeavePasswordMode();
+}
+
+void CChildView::RunCustomButton(std::size_t index) {
+    if (m_connected && index < m_config.cbuts.size()) {
+        SubmitToPipeline(m_config.cbuts[index].action, false, true);
+    }
+}
+
+void CChildView::SubmitToPipeline(std::string_view text, bool addToHistory, bool echo) {
+    if (m_sendInputTextHook) {
+        m_sendInputTextHook(text, addToHistory, echo);
+        return;
+    }
+    // Without the pipeline: one plain line per piece, as typed.
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view piece = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (addToHistory) {
+            m_inputLine.AddToHistory(piece);
+        }
+        SendLine(piece, echo, false);
+    }
+}
+
+std::string CChildView::ExpandForEvent(std::string_view text) {
+    return m_expandReactionHook ? m_expandReactionHook(text) : std::string(text);
+}
+
+void CChildView::ScrollScreen(ScreenScroll how) {
+    switch (how) {
+    case ScreenScroll::PageBack:
+        m_screen.PageUp(true, m_screen.VisRows);
+        break;
+    case ScreenScroll::PageForward:
+        m_screen.PageDown(true, m_screen.VisRows);
+        break;
+    case ScreenScroll::LineBack:
+        m_screen.PageUp(true, ONE_ROW);
+        break;
+    case ScreenScroll::LineForward:
+        m_screen.PageDown(true, ONE_ROW);
+        break;
+    case ScreenScroll::TogglePause:
+        m_screen.TogglePause();
+        break;
+    }
+}

@@ -1,0 +1,151 @@
+// The session view with its timers, input line and password mode wired in.
+
+#include "LoopbackServer.h"
+
+#include "connection/ChildView.h"
+#include "platform/ByteSink.h"
+#include "platform/PollEventLoop.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ViewHost : public UiHost, public ByteSink {
+public:
+    void StatusLine(std::string_view text) override { status.emplace_back(text); }
+    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
+    long Send(const std::uint8_t* bytes, std::size_t length) override {
+        wire.append(reinterpret_cast<const char*>(bytes), length);
+        return static_cast<long>(length);
+    }
+    Lines status;
+    Lines boxes;
+    std::string wire;
+};
+
+// A view on the manual clock whose connection is a byte sink.
+struct AttachedView {
+    AttachedView() { view.AttachConnection(&host); }
+
+    Lines Screen() const {
+        Lines rows;
+        for (int row = 0; row <= view.m_screen.m_bufRow; ++row) {
+            rows.emplace_back(view.m_screen.RowString(row));
+        }
+        while (!rows.empty() && rows.back().empty()) {
+            rows.pop_back();
+        }
+        return rows;
+    }
+
+    CZezConfig config;
+    ViewHost host;
+    CPollEventLoop loop{true};
+    CChildView view{config, host, loop};
+};
+
+TEST(SessionView, InputWithoutThePipelineGoesOutLineByLine) {
+    AttachedView s;
+    s.config.fkeys[1][0] = "get all\nwear all\n";
+    s.view.m_inputLine.KeyDown(InputKey::F2, {});
+    s.view.m_inputLine.Char(CInputLine::CHAR_ENTER);
+    s.config.NPNav = 1;
+    s.view.m_inputLine.KeyDown(InputKey::Keypad8, {});
+    s.view.m_inputLine.Char('8');
+    EXPECT_EQ(s.host.wire, "get all\nwear all\n\nnorth\n");
+    EXPECT_EQ(s.view.m_inputLine.History().ListEntries(), (Lines{"get all", "wear all"}));
+
+    s.config.cbuts[3].action = "Action3\n";
+    s.view.RunCustomButton(3);
+    s.view.RunCustomButton(CUSTOM_BUTTON_COUNT);
+    EXPECT_EQ(s.host.wire, "get all\nwear all\n\nnorth\nAction3\n");
+    EXPECT_EQ(s.view.m_inputLine.History().ListEntries().size(), 2u);
+
+    std::vector<std::string> piped;
+    s.view.SetSendInputTextHook([&](std::string_view text, bool addToHistory, bool echo) {
+        piped.push_back(std::string(text) + (addToHistory ? " history" : "") +
+                        (echo ? " echo" : ""));
+    });
+    s.view.m_inputLine.SetText("look");
+    s.view.m_inputLine.Char(CInputLine::CHAR_ENTER);
+    EXPECT_EQ(piped, Lines{"look history echo"});
+}
+
+TEST(SessionView, EventsFireThroughTheExpansionHook) {
+    AttachedView s;
+    EventRec event;
+    event.name = "tick";
+    event.cycleSecs = "2";
+    event.timeLeft = 2;
+    event.reaction = "say @hp\n";
+    s.config.events.push_front(event);
+    s.loop.Advance(2 * CSessionTimers::ONE_SECOND_MS);
+    EXPECT_EQ(s.host.wire, "say @hp\n");
+    s.view.SetExpandReactionHook([](std::string_view) { return std::string("say 10\n"); });
+    s.loop.Advance(2 * CSessionTimers::ONE_SECOND_MS);
+    EXPECT_EQ(s.host.wire, "say @hp\nsay 10\n");
+    EXPECT_EQ(s.config.MudSecs, 4);
+}
+
+TEST(SessionView, ServerEchoSwitchesPasswordMode) {
+    AttachedView s;
+    s.view.ProcessIncomingText("Password: \xff\xfb\x01");
+    EXPECT_FALSE(s.view.m_echoOn);
+    EXPECT_TRUE(s.view.m_inputLine.PasswordMode());
+    s.view.m_inputLine.SetText("secret");
+    EXPECT_EQ(s.view.m_inputLine.DisplayText(), "******");
+    s.view.m_inputLine.Char(CInputLine::CHAR_ENTER);
+    s.view.ProcessIncomingText("\xff\xfc\x01\r\nWelcome.\r\n");
+    EXPECT_TRUE(s.view.m_echoOn);
+    EXPECT_FALSE(s.view.m_inputLine.PasswordMode());
+    EXPECT_EQ(s.Screen(), (Lines{"Password: ", "Welcome."}));
+    EXPECT_TRUE(s.view.m_inputLine.History().ListEntries().empty());
+}
+
+TEST(SessionView, AutoConnectArmsTheClientCountdown) {
+    struct Case {
+        const char* autoClientTime;
+        int countdown; // 0: no countdown, the client connection starts at once
+    };
+    const Case cases[] = {{"90", 60}, {"5", 5}, {"0", 0}, {"x", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.autoClientTime);
+        LoopbackServer server;
+        CZezConfig config;
+        ViewHost host;
+        CPollEventLoop loop{false};
+        CChildView view(config, host, loop);
+        config.AutoTermCheck = 1;
+        config.AutoClientCheck = 1;
+        config.AutoClientWait = 1;
+        config.AutoClientTime = c.autoClientTime;
+        config.Username = "hero";
+        config.Password = "secret";
+        config.IpAddress = "127.0.0.1";
+        config.IpPort = server.Port();
+        view.AutoConnect();
+        ASSERT_TRUE(server.Accept());
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(LoopbackServer::WAIT_MS);
+        while (view.IsConnecting() && std::chrono::steady_clock::now() < end) {
+            loop.RunOnce(10);
+        }
+        ASSERT_TRUE(view.m_connected);
+        EXPECT_EQ(loop.TimerRunning(CSessionTimers::CLIENT_COUNTDOWN_TIMER), c.countdown > 0);
+        EXPECT_EQ(view.m_timers.ClientConnectCountdown(), c.countdown);
+        if (c.countdown > 0) {
+            EXPECT_EQ(host.status.back(), "DezUzivoz: Client connect in " +
+                                              std::to_string(c.countdown) + " seconds...");
+        }
+    }
+}
+
+} // namespace
