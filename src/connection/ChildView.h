@@ -14,7 +14,9 @@
 #include <thread>
 
 class ByteSink;
+class CCommandPipeline;
 class CMudSocket;
+class InputSession;
 class CZezConfig;
 class EventLoop;
 class SoundPlayer;
@@ -84,6 +86,12 @@ public:
     // no socket).
     void AttachConnection(ByteSink* sink);
 
+    // --- Command input: the pipeline of what the user submits (src/input) ---
+    CCommandPipeline& Input() { return *m_pInput; }
+    void SendInputText(std::string_view text, bool addToHistory, bool echo);
+    void ExpandReaction(std::string_view text, std::string& out);
+    // --- end of command input ---
+
     CMudScreen m_screen;
     bool m_connected = false;
     bool m_autoConnecting = false;
@@ -121,4 +129,8 @@ private:
     std::string m_mudPort;
     std::function<void(const ScreenRecord&)> m_lineHook;
     std::function<void(std::string_view)> m_sendTap;
+
+    // Command input: what the pipeline needs of this session, and the pipeline.
+    std::unique_ptr<InputSession> m_pInputSession;
+    std::unique_ptr<CCommandPipeline> m_pInput;
 };
