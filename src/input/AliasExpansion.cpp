@@ -52,8 +52,9 @@ CMarkedText ExpandArguments(std::string_view text, const CaptureSlots& slots, ch
     std::size_t i = 0;
     while (i < text.size() && out.size() < MAX_EXPANSION) {
         if (text[i] != '%') {
-            out.Append(text.substr(i, 1), false);
-            ++i;
+            const std::size_t next = std::min(text.find('%', i), text.size());
+            out.Append(text.substr(i, next - i), false);
+            i = next;
             continue;
         }
         std::size_t run = 0;

@@ -56,7 +56,7 @@ bool CCommandPipeline::IsSpamRepeat(std::string_view piece) {
         return false;
     }
     repeatCount = WrapAdd(repeatCount, 1);
-    if (repeatCount < CZezConfig::AsInt(m_config.InbufSpamLines)) {
+    if (repeatCount < ParseDecimal(m_config.InbufSpamLines)) {
         return false;
     }
     m_ui.MessageBox(SPAM_MESSAGE, SPAM_CAPTION);

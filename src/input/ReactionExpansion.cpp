@@ -31,8 +31,12 @@ void CCommandPipeline::RunScriptStage(const CMarkedText& text, std::string& out)
     std::size_t i = 0;
     while (i < n) {
         if (text.Syntax(i) != '$') {
-            AppendCut(out, std::string_view(text.text).substr(i, 1));
-            ++i;
+            std::size_t next = i + 1;
+            while (next < n && text.Syntax(next) != '$') {
+                ++next;
+            }
+            AppendCut(out, std::string_view(text.text).substr(i, next - i));
+            i = next;
             continue;
         }
         while (text.Syntax(i) == '$') {

@@ -59,7 +59,7 @@ EventRec* FindEvent(CCommandPipeline& p, std::string_view argument) {
 
 int RunEventReset(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     if (EventRec* event = FindEvent(p, args.text)) {
-        event->timeLeft = CZezConfig::AsInt(event->cycleSecs);
+        event->timeLeft = ParseDecimal(event->cycleSecs);
         p.DebugStatus("Event reset: " + event->name);
     }
     return Consume(args);
@@ -261,10 +261,6 @@ int RunUrl(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     return Consume(args);
 }
 
-int RunUndefined(CCommandPipeline&, const ScriptArgs& args, ScriptState&) {
-    return Consume(args);
-}
-
 constexpr std::array KEYWORDS{
     ScriptKeyword{"break", RunBreak},
     ScriptKeyword{"eventreset", RunEventReset},
@@ -347,5 +343,5 @@ int CCommandPipeline::RunScriptCommand(std::string_view keyword, const ScriptArg
         }
     }
     ScreenLine("Undefined $command: " + std::string(keyword));
-    return RunUndefined(*this, args, state);
+    return DefaultConsumption(args.text);
 }

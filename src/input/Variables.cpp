@@ -45,8 +45,13 @@ CMarkedText SubstituteVariables(const CMarkedText& in, const UserVarList& vars) 
             continue;
         }
         if (c != '@') {
-            out.AppendFrom(in, i, 1);
-            ++i;
+            // Copy the plain run up to the next character that may start a reference.
+            std::size_t next = i + 1;
+            while (next < n && in.text[next] != '@' && in.text[next] != '\\') {
+                ++next;
+            }
+            out.AppendFrom(in, i, next - i);
+            i = next;
             continue;
         }
         std::size_t run = 0;
