@@ -35,7 +35,7 @@ public:
 // Repeat and speedwalk counts are unbounded by design; inputs whose numbers could ask for
 // millions of sends are skipped so that a run measures robustness, not patience.
 constexpr std::size_t MAX_DIGIT_RUN = 2;
-constexpr std::size_t MAX_INPUT = 4096;
+constexpr std::size_t MAX_FUZZ_INPUT = 4096;
 
 bool HasLongNumber(std::string_view text) {
     std::size_t run = 0;
@@ -79,7 +79,7 @@ void Define(CZezConfig& config) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0 || size > MAX_INPUT) {
+    if (size == 0 || size > MAX_FUZZ_INPUT) {
         return 0;
     }
     const std::string_view text(reinterpret_cast<const char*>(data), size);
