@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view ERROR_CAPTION = "Error...";
 constexpr std::string_view INFO_CAPTION = "DezUzivoz";
+constexpr std::string_view RECORD_TITLE = "DezUzivoz - Record Alias";
 
 bool AliasExists(const CZezConfig& config, std::string_view name) {
     return std::any_of(config.aliases.begin(), config.aliases.end(),
@@ -23,7 +24,8 @@ void CAliasRecorder::StartAliasRecording(CZezConfig& config, UiHost& ui) {
         ui.MessageBox("Already recording " + recordName, ERROR_CAPTION);
         return;
     }
-    const std::optional<std::string> name = ui.AskText("Enter alias name:", DEFAULT_PROMPT_TEXT);
+    const std::optional<std::string> name =
+        ui.AskTitledText(RECORD_TITLE, "Enter alias name:", DEFAULT_PROMPT_TEXT);
     if (!name) {
         return;
     }

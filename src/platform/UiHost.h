@@ -43,6 +43,12 @@ public:
         return std::nullopt;
     }
 
+    // The same input box with its own title; a host that shows no titles asks AskText.
+    virtual std::optional<std::string>
+    AskTitledText(std::string_view /*title*/, std::string_view prompt, std::string_view initial) {
+        return AskText(prompt, initial);
+    }
+
     // A window operation of the main frame; the headless runner ignores it.
     virtual void WindowCommand(WindowAction /*action*/) {}
 
