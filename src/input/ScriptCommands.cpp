@@ -9,6 +9,7 @@
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <filesystem>

@@ -22,7 +22,7 @@ std::span<const ScriptKeyword> ScriptKeywords();
 int DefaultConsumption(std::string_view argument);
 // The argument without its leading space, tab, CR, LF, VT and FF.
 std::string_view SkipBlanks(std::string_view argument);
-// Case-insensitive equality and prefix tests.
+// Equality without regard to letter case.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // The variable commands.
