@@ -2,6 +2,8 @@
 
 #include "connection/MccpPump.h"
 #include "connection/MudSocket.h"
+#include "input/CommandPipeline.h"
+#include "input/InputSession.h"
 #include "platform/EventLoop.h"
 #include "platform/Tcp.h"
 #include "platform/UiHost.h"
@@ -20,6 +22,37 @@ constexpr char LOGIN_SEPARATOR = ';';
 constexpr int CLIENT_COUNTDOWN_MAX_SECONDS = 60;
 constexpr int JOIN_POLL_MS = 5;
 
+// The session as the command pipeline sees it. Subsystems that are not built yet keep
+// the interface's defaults.
+class CSessionInput : public InputSession {
+public:
+    explicit CSessionInput(CChildView& view) : m_view(view) {}
+
+    int SendLine(std::string_view text, bool echo, bool raw) override {
+        return m_view.SendLine(text, echo, raw);
+    }
+    void ShowMessage(std::string_view text, bool screen) override {
+        m_view.ShowMessage(text, screen);
+    }
+    bool IsConnected() const override { return m_view.m_connected; }
+    void AutoConnect() override { m_view.AutoConnect(); }
+    void AddToHistory(std::string_view text) override { m_view.m_inputLine.AddToHistory(text); }
+    void ScriptLog(std::string_view argument, bool append) override {
+        if (append) {
+            m_view.m_log.ScriptAppendLog(argument);
+        } else {
+            m_view.m_log.ScriptBeginLog(argument);
+        }
+    }
+    void ScriptEndLog() override { m_view.m_log.ScriptEndLog(); }
+    void ResetTicCounter() override { m_view.m_timers.Tic().ResetTicCounter(); }
+    void StopTicCounter() override { m_view.m_timers.Tic().StopTicCounter(); }
+    void StartTicTimer() override { m_view.m_timers.Tic().Start(); }
+
+private:
+    CChildView& m_view;
+};
+
 } // namespace
 
 CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
@@ -32,6 +65,17 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     m_screen.SetReplySink(this);
     m_screen.SetMccpRunning([this] { return m_mccpActive; });
     m_config.SetUiHost(&ui);
+    m_pInputSession = std::make_unique<CSessionInput>(*this);
+    m_pInput = std::make_unique<CCommandPipeline>(config, ui, *m_pInputSession);
+    // The input line, keys, buttons and events reach the pipeline.
+    m_sendInputTextHook = [this](std::string_view text, bool addToHistory, bool echo) {
+        SendInputText(text, addToHistory, echo);
+    };
+    m_expandReactionHook = [this](std::string_view text) {
+        std::string out;
+        ExpandReaction(text, out);
+        return out;
+    };
     ApplySettings();
     WireSessionParts();
 }
@@ -46,6 +90,7 @@ void CChildView::SetSoundPlayer(SoundPlayer* sound) {
     m_screen.SetSoundPlayer(sound);
     m_sound = sound;
     m_timers.SetSoundPlayer(sound);
+    m_pInput->SetSoundPlayer(sound);
 }
 
 void CChildView::ApplySettings() {
@@ -348,6 +393,7 @@ int CChildView::SendLine(std::string_view text, bool echo, bool raw) {
         bytes += '\n';
     }
     const int sent = SendBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    m_pInput->Recorder().OnSent(bytes);
     if (!m_config.NoEcho && m_echoOn && echo) {
         std::string shown(text);
         if (raw) {
@@ -401,4 +447,15 @@ void CChildView::SendLoginText(std::string_view text) {
         }
         start = end + 1;
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Command input
+
+void CChildView::SendInputText(std::string_view text, bool addToHistory, bool echo) {
+    m_pInput->SendInputText(text, addToHistory, echo);
+}
+
+void CChildView::ExpandReaction(std::string_view text, std::string& out) {
+    m_pInput->ExpandReaction(text, out);
 }

@@ -18,7 +18,9 @@
 #include <thread>
 
 class ByteSink;
+class CCommandPipeline;
 class CMudSocket;
+class InputSession;
 class CZezConfig;
 class EventLoop;
 class SoundPlayer;
@@ -103,6 +105,11 @@ public:
     void LeavePasswordMode();
     // A custom button clicked without Shift: its command into the pipeline, when connected.
     void RunCustomButton(std::size_t index);
+    // --- Command input: the pipeline of what the user submits (src/input) ---
+    CCommandPipeline& Input() { return *m_pInput; }
+    void SendInputText(std::string_view text, bool addToHistory, bool echo);
+    void ExpandReaction(std::string_view text, std::string& out);
+    // --- end of command input ---
 
     CMudScreen m_screen;
     bool m_connected = false;
@@ -157,4 +164,8 @@ private:
     SoundPlayer* m_sound = nullptr;
     SendInputTextHook m_sendInputTextHook;
     ExpandReactionHook m_expandReactionHook;
+
+    // Command input: what the pipeline needs of this session, and the pipeline.
+    std::unique_ptr<InputSession> m_pInputSession;
+    std::unique_ptr<CCommandPipeline> m_pInput;
 };

@@ -12,6 +12,16 @@ struct DialogPair {
     bool copyToConfig = false;
 };
 
+// Window operations that scripts ask of the main window.
+enum class WindowAction {
+    Flash,       // the visual bell of the Main MudScreen
+    Restore,     // show the main window restored
+    Maximize,    // show it maximised
+    Minimize,    // show it minimised
+    ToggleHide,  // switch between the hidden and the full view mode
+    StatRefresh, // repaint the stat window now
+};
+
 // What the core asks of the user interface: status and debug lines, message boxes.
 // The window implements it on the main frame; the headless runner records every call.
 class UiHost {
@@ -32,6 +42,15 @@ public:
                                                std::string_view /*initial*/) {
         return std::nullopt;
     }
+
+    // The same input box with its own title; a host that shows no titles asks AskText.
+    virtual std::optional<std::string>
+    AskTitledText(std::string_view /*title*/, std::string_view prompt, std::string_view initial) {
+        return AskText(prompt, initial);
+    }
+
+    // A window operation of the main frame; the headless runner ignores it.
+    virtual void WindowCommand(WindowAction /*action*/) {}
 
     // The "DezUzivoz IP Address Dialog", filled with address and port; nullopt: Cancel.
     virtual std::optional<DialogPair> AskMudAddress(std::string_view /*address*/,

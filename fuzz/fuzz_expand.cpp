@@ -1,0 +1,113 @@
+// Arbitrary text through the reaction expansion (captures, variables, conditions, script
+// commands) and through the whole input pipeline, with aliases and variables defined.
+
+#include "connection/ChildView.h"
+#include "input/CommandPipeline.h"
+#include "platform/ByteSink.h"
+#include "platform/PollEventLoop.h"
+#include "platform/SoundPlayer.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+class NullPlatform : public UiHost, public ByteSink, public SoundPlayer {
+public:
+    void StatusLine(std::string_view) override {}
+    void MessageBox(std::string_view, std::string_view) override {}
+    std::optional<std::string> AskText(std::string_view, std::string_view) override {
+        return std::string("fuzzrec");
+    }
+    long Send(const std::uint8_t*, std::size_t length) override {
+        return static_cast<long>(length);
+    }
+    void PlayFile(std::string_view) override {}
+    void Beep(int, int) override {}
+    void StopAll() override {}
+};
+
+// Repeat and speedwalk counts are unbounded by design; inputs whose numbers could ask for
+// millions of sends are skipped so that a run measures robustness, not patience.
+constexpr std::size_t MAX_DIGIT_RUN = 2;
+constexpr std::size_t MAX_FUZZ_INPUT = 4096;
+
+bool HasLongNumber(std::string_view text) {
+    std::size_t run = 0;
+    for (const char c : text) {
+        run = (c >= '0' && c <= '9') ? run + 1 : 0;
+        if (run > MAX_DIGIT_RUN) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Define(CZezConfig& config) {
+    config.ClientDebug = 1;
+    config.Speedwalk = 1;
+    config.aliases = {
+        {"go", "%1 %*\n"},
+        {"loop", "x\n$alias \"loop\"\n"},
+        {"cond", "$if (%1 > 3) { big %2\n}$if (\"%1\" ? \"abc\") {xin}\n"},
+        {"vars", "$var n %1\n$varadd n %2\nsay @n @s\n"},
+        {"walk", "2n%1"},
+    };
+    UserVarRec s;
+    s.name = "s";
+    s.strValue = "$bell @s";
+    config.vars.push_back(s);
+    UserVarRec n;
+    n.type = UserVarRec::TYPE_NUMERIC;
+    n.name = "hp";
+    n.numValue = 20;
+    config.vars.push_back(n);
+    config.nicks.push_back({"gg", "go get"});
+    config.triggerGroups.push_back({0, "g"});
+    EventRec e;
+    e.name = "tick";
+    config.events.push_back(e);
+    // Command files and logs go nowhere.
+    config.SetProfile("/nonexistent-dez-fuzz", "p");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || size > MAX_FUZZ_INPUT) {
+        return 0;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (HasLongNumber(text)) {
+        return 0;
+    }
+    static NullPlatform platform;
+    CZezConfig config;
+    Define(config);
+    CPollEventLoop loop(true);
+    CChildView view(config, platform, loop);
+    view.SetSoundPlayer(&platform);
+    view.AttachConnection(&platform);
+
+    // The first half fills the shared captures, the rest is a reaction.
+    const std::size_t half = size / 2;
+    CaptureSlots& shared = SharedCaptureSlots();
+    for (std::size_t i = 0; i < CaptureSlots::COUNT; ++i) {
+        shared.Set(i, text.substr(i * half / CaptureSlots::COUNT, half / CaptureSlots::COUNT));
+    }
+    std::string out;
+    view.ExpandReaction(text.substr(half), out);
+    if (out.size() > 8191) {
+        std::abort();
+    }
+    view.Input().ExpandReaction(text, out, &shared, false);
+    view.SendInputText(text, true, true);
+    view.DrainPendingLines();
+    shared.Clear();
+    return 0;
+}

@@ -1,0 +1,66 @@
+#include "input/AliasExpansion.h"
+#include "input/CommandPipeline.h"
+#include "input/Conditions.h"
+#include "input/InputSession.h"
+#include "input/Variables.h"
+#include "profile/ZezConfig.h"
+
+void CCommandPipeline::ExpandReaction(std::string_view text, std::string& out,
+                                      const CaptureSlots* captures) {
+    ExpandReaction(text, out, captures, captures == nullptr);
+}
+
+void CCommandPipeline::ExpandReaction(std::string_view text, std::string& out,
+                                      const CaptureSlots* captures, bool literalCaptures) {
+    out.clear();
+    const char globChar = m_config.AliasGlobChar.empty() ? '\0' : m_config.AliasGlobChar[0];
+    const CaptureSlots& slots = captures != nullptr ? *captures : SharedCaptureSlots();
+    const CMarkedText arguments = ExpandArguments(text, slots, globChar, literalCaptures);
+    const CMarkedText substituted = SubstituteVariables(arguments, m_config.vars);
+    CMarkedText resolved;
+    if (EvaluateConditions(substituted, resolved, [this](std::string_view e) { ScreenLine(e); }) ==
+        0) {
+        return;
+    }
+    RunScriptStage(resolved, out);
+}
+
+void CCommandPipeline::RunScriptStage(const CMarkedText& text, std::string& out) {
+    ScriptState state;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (text.Syntax(i) != '$') {
+            std::size_t next = i + 1;
+            while (next < n && text.Syntax(next) != '$') {
+                ++next;
+            }
+            AppendCut(out, std::string_view(text.text).substr(i, next - i));
+            i = next;
+            continue;
+        }
+        while (text.Syntax(i) == '$') {
+            ++i;
+        }
+        if (i >= n) {
+            break;
+        }
+        // The keyword ends at a space, a line end, "(" or a literal character.
+        std::size_t end = i;
+        while (end < n) {
+            const char c = text.Syntax(end);
+            if (c == '\0' || c == ' ' || IsLineEnd(c) || c == '(') {
+                break;
+            }
+            ++end;
+        }
+        const std::string_view keyword = std::string_view(text.text).substr(i, end - i);
+        const ScriptArgs args{std::string_view(text.text).substr(end),
+                              std::string_view(text.marks).substr(end)};
+        const int consumed = RunScriptCommand(keyword, args, state);
+        i = end + static_cast<std::size_t>(consumed);
+        if (state.stop) {
+            break;
+        }
+    }
+}

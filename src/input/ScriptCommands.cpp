@@ -1,0 +1,327 @@
+#include "input/ScriptCommands.h"
+
+#include "input/CommandPipeline.h"
+#include "input/InputSession.h"
+#include "input/InputText.h"
+#include "platform/Instances.h"
+#include "platform/Shell.h"
+#include "platform/SoundPlayer.h"
+#include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int BELL_TONE_HZ = 37;
+constexpr int BELL_TONE_MS = 37;
+constexpr const char* COMMAND_DIR = "cmdtmp";
+constexpr const char* COMMAND_EXT = ".cmd";
+constexpr std::string_view ERROR_CAPTION = "Error...";
+
+using Handler = int (*)(CCommandPipeline&, const ScriptArgs&, ScriptState&);
+
+std::string_view FirstLine(std::string_view text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+int Consume(const ScriptArgs& args) {
+    return DefaultConsumption(args.text);
+}
+
+// --- flow, events, tic ----------------------------------------------------------------
+
+int RunBreak(CCommandPipeline& p, const ScriptArgs&, ScriptState& state) {
+    state.stop = true;
+    p.DebugStatus("Breaking out of trigger...");
+    return 0;
+}
+
+// The first event whose name begins the argument, compared without letter case.
+EventRec* FindEvent(CCommandPipeline& p, std::string_view argument) {
+    const std::string_view name = SkipBlanks(argument);
+    if (name.empty()) {
+        return nullptr;
+    }
+    for (EventRec& event : p.Config().events) {
+        if (event.name.size() <= name.size() &&
+            EqualsNoCase(event.name, name.substr(0, event.name.size()))) {
+            return &event;
+        }
+    }
+    return nullptr;
+}
+
+int RunEventReset(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    if (EventRec* event = FindEvent(p, args.text)) {
+        event->timeLeft = ParseDecimal(event->cycleSecs);
+        p.DebugStatus("Event reset: " + event->name);
+    }
+    return Consume(args);
+}
+
+int RunEventEnable(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    if (EventRec* event = FindEvent(p, args.text)) {
+        event->disabled = 0;
+        p.DebugStatus("Event enabled: " + event->name);
+    }
+    return Consume(args);
+}
+
+int RunEventDisable(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    if (EventRec* event = FindEvent(p, args.text)) {
+        event->disabled = 1;
+        p.DebugStatus("Event disabled: " + event->name);
+    }
+    return Consume(args);
+}
+
+template <void (InputSession::*Action)()>
+int RunSessionAction(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    (p.Session().*Action)();
+    return Consume(args);
+}
+
+template <WindowAction Action>
+int RunWindowAction(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    p.Ui().WindowCommand(Action);
+    return Consume(args);
+}
+
+int RunBell(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    if (SoundPlayer* sound = p.Sound()) {
+        if (!p.Config().BellWav.empty()) {
+            sound->PlayFile(p.Config().BellWav);
+        } else {
+            sound->Beep(BELL_TONE_HZ, BELL_TONE_MS);
+        }
+    }
+    if (p.Config().VisualBell) {
+        p.Ui().WindowCommand(WindowAction::Flash);
+    }
+    return Consume(args);
+}
+
+// --- connections and triggers ---------------------------------------------------------
+
+int RunCliDisconnect(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    if (p.Session().IsClientConnected()) {
+        p.Session().DisconnectClient();
+    }
+    return Consume(args);
+}
+
+template <bool Off> int RunTriggers(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    p.Session().SetTriggersOff(Off);
+    return Consume(args);
+}
+
+int RunStatusLog(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    p.Status(SkipBlanks(args.text));
+    return Consume(args);
+}
+
+template <bool Disable> int RunGroup(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    const std::string word = Disable ? "groupoff" : "groupon";
+    const std::string_view rest = SkipBlanks(args.text);
+    if (rest.empty() || IsLineEnd(rest[0])) {
+        p.Status("VozEvuz: " + word + " - invalid args ...");
+        return Consume(args);
+    }
+    const std::string name(FirstLine(rest).substr(0, MAX_NAME));
+    TriggerGroupRec* group = p.Config().FindTriggerGroup(name);
+    if (group == nullptr) {
+        p.DebugStatus("VozEvuz: " + word + " - group " + name + " not found ...");
+        return Consume(args);
+    }
+    group->disabled = Disable ? 1 : 0;
+    p.DebugStatus("VozEvuz: " + word + " - group " + name +
+                  (Disable ? " disabled ..." : " enabled ..."));
+    return Consume(args);
+}
+
+// --- session log ----------------------------------------------------------------------
+
+template <bool Append> int RunLog(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    p.Session().ScriptLog(args.text, Append);
+    return Consume(args);
+}
+
+int RunEndLog(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    p.Session().ScriptEndLog();
+    return Consume(args);
+}
+
+// --- aliases, other copies, launching -------------------------------------------------
+
+int RunAlias(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    const std::string_view text = args.text;
+    const std::size_t open = text.find('"');
+    const std::size_t close =
+        open == std::string_view::npos ? std::string_view::npos : text.find('"', open + 1);
+    if (close == std::string_view::npos || close == open + 1) {
+        p.Status("VozEvuz: Bad $alias format in ZezCommand...");
+        return Consume(args);
+    }
+    const std::string_view quoted = text.substr(open + 1, close - open - 1).substr(0, MAX_NAME);
+    // Arguments that came from server text stay data in the alias too.
+    const bool literal = ScriptArgs{{}, args.marks.substr(0, close)}.AnyLiteral();
+    p.ExpandAlias(quoted, false, literal);
+    return Consume(args);
+}
+
+// A profile name that stays inside the command directory.
+bool IsSafeProfileName(std::string_view name) {
+    if (name == "." || name == "..") {
+        return false;
+    }
+    for (const char c : name) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < ' ') {
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunRcmd(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    std::string_view rest = args.text;
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    if (rest.empty()) {
+        return Consume(args);
+    }
+    const std::size_t space = rest.find(' ');
+    const std::string_view target = space == std::string_view::npos ? rest : rest.substr(0, space);
+    const std::string_view command =
+        space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    if (target.empty() || command.empty() || !IsSafeProfileName(target)) {
+        p.Status("Illegal $rcmd in trigger...");
+        return Consume(args);
+    }
+    const std::filesystem::path path =
+        p.Config().InstallDir() / COMMAND_DIR / (std::string(target) + COMMAND_EXT);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        p.Status("Unable to open " + path.string() + " for writing.");
+        return Consume(args);
+    }
+    file << command << '\n';
+    file.close();
+    if (Instances* instances = p.InstancesHost()) {
+        instances->SignalCommand();
+    }
+    return Consume(args);
+}
+
+int RunUrl(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
+    std::string_view rest = args.text;
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    // The address is one line: what follows it in a reaction is not part of it.
+    const std::string target(FirstLine(rest));
+    if (target.empty()) {
+        return Consume(args);
+    }
+    if (p.Config().Url2WW && p.Config().WebWin) {
+        p.Status("Trigger ww launch of " + target + " ... ");
+        p.Session().NavigateWebView(target);
+        return Consume(args);
+    }
+    p.Status("Trigger ext launch of " + target + " ... ");
+    Shell* shell = p.ShellHost();
+    if (shell == nullptr || !shell->Open(target)) {
+        std::error_code ec;
+        const bool isAddress = target.find("://") != std::string::npos;
+        const bool missing = !isAddress && !std::filesystem::exists(target, ec);
+        p.Ui().MessageBox(missing ? "Error: File not found." : "Unable to launch application.",
+                          ERROR_CAPTION);
+    }
+    return Consume(args);
+}
+
+constexpr std::array KEYWORDS{
+    ScriptKeyword{"break", RunBreak},
+    ScriptKeyword{"eventreset", RunEventReset},
+    ScriptKeyword{"eventenable", RunEventEnable},
+    ScriptKeyword{"eventdisable", RunEventDisable},
+    ScriptKeyword{"ticreset", RunSessionAction<&InputSession::ResetTicCounter>},
+    ScriptKeyword{"ticstop", RunSessionAction<&InputSession::StopTicCounter>},
+    ScriptKeyword{"ticstart", RunSessionAction<&InputSession::StartTicTimer>},
+    ScriptKeyword{"flash", RunWindowAction<WindowAction::Flash>},
+    ScriptKeyword{"winrestore", RunWindowAction<WindowAction::Restore>},
+    ScriptKeyword{"winmaximize", RunWindowAction<WindowAction::Maximize>},
+    ScriptKeyword{"winminimize", RunWindowAction<WindowAction::Minimize>},
+    ScriptKeyword{"togglehide", RunWindowAction<WindowAction::ToggleHide>},
+    ScriptKeyword{"bell", RunBell},
+    ScriptKeyword{"autoconnect", RunSessionAction<&InputSession::AutoConnect>},
+    ScriptKeyword{"cliconnect", RunSessionAction<&InputSession::ConnectClient>},
+    ScriptKeyword{"clidisconnect", RunCliDisconnect},
+    ScriptKeyword{"trigson", RunTriggers<false>},
+    ScriptKeyword{"trigsoff", RunTriggers<true>},
+    ScriptKeyword{"statuslog", RunStatusLog},
+    ScriptKeyword{"groupon", RunGroup<false>},
+    ScriptKeyword{"groupoff", RunGroup<true>},
+    ScriptKeyword{"beginlog", RunLog<false>},
+    ScriptKeyword{"appendlog", RunLog<true>},
+    ScriptKeyword{"endlog", RunEndLog},
+    ScriptKeyword{"alias", RunAlias},
+    ScriptKeyword{"rcmd", RunRcmd},
+    ScriptKeyword{"url", RunUrl},
+    ScriptKeyword{"exec", RunUrl},
+    ScriptKeyword{"var", RunVar},
+    ScriptKeyword{"unvar", RunUnvar},
+    ScriptKeyword{"varadd", RunVarAdd},
+    ScriptKeyword{"varsub", RunVarSub},
+    ScriptKeyword{"varmult", RunVarMult},
+    ScriptKeyword{"vardiv", RunVarDiv},
+    ScriptKeyword{"statrefresh", RunWindowAction<WindowAction::StatRefresh>},
+};
+
+} // namespace
+
+std::span<const ScriptKeyword> ScriptKeywords() {
+    return KEYWORDS;
+}
+
+int DefaultConsumption(std::string_view argument) {
+    std::size_t n = FirstLine(argument).size();
+    while (n < argument.size() && IsLineEnd(argument[n])) {
+        ++n;
+    }
+    return static_cast<int>(n);
+}
+
+std::string_view SkipBlanks(std::string_view argument) {
+    std::size_t i = 0;
+    while (i < argument.size() && IsBlank(argument[i])) {
+        ++i;
+    }
+    return argument.substr(i);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ToLower(a[i]) != ToLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CCommandPipeline::RunScriptCommand(std::string_view keyword, const ScriptArgs& args,
+                                       ScriptState& state) {
+    state.stop = false;
+    keyword = keyword.substr(0, MAX_KEYWORD);
+    for (const ScriptKeyword& entry : KEYWORDS) {
+        if (EqualsNoCase(keyword, entry.keyword)) {
+            return entry.run(*this, args, state);
+        }
+    }
+    ScreenLine("Undefined $command: " + std::string(keyword));
+    return DefaultConsumption(args.text);
+}
