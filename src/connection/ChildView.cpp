@@ -45,6 +45,7 @@ public:
         }
     }
     void ScriptEndLog() override { m_view.m_log.ScriptEndLog(); }
+    void NavigateWebView(std::string_view address) override { m_view.ShowInWebView(address); }
     void ResetTicCounter() override { m_view.m_timers.Tic().ResetTicCounter(); }
     void StopTicCounter() override { m_view.m_timers.Tic().StopTicCounter(); }
     void StartTicTimer() override { m_view.m_timers.Tic().Start(); }

@@ -52,6 +52,15 @@ public:
     }
     // Sees every write to the game connection (one call per SendBytes).
     void SetSendTap(std::function<void(std::string_view)> tap) { m_sendTap = std::move(tap); }
+    // Shows an address in the built-in web window.
+    void SetWebViewHook(std::function<void(std::string_view)> hook) {
+        m_webViewHook = std::move(hook);
+    }
+    void ShowInWebView(std::string_view address) {
+        if (m_webViewHook) {
+            m_webViewHook(address);
+        }
+    }
     // Replaces the real TCP connect (the headless runner's in-process peer).
     void SetDialer(MudDialer dialer) { m_dialer = std::move(dialer); }
 
@@ -161,6 +170,7 @@ private:
     std::string m_mudPort;
     std::function<void(const ScreenRecord&)> m_lineHook;
     std::function<void(std::string_view)> m_sendTap;
+    std::function<void(std::string_view)> m_webViewHook;
     SoundPlayer* m_sound = nullptr;
     SendInputTextHook m_sendInputTextHook;
     ExpandReactionHook m_expandReactionHook;

@@ -63,6 +63,7 @@ bool CSessionLog::Open(const std::filesystem::path& path, bool interactive, bool
                "VozEvuz: Unable to open log file for writing.", interactive);
         return false;
     }
+    m_path = path;
     return true;
 }
 

@@ -41,6 +41,8 @@ public:
     bool OpenAppendLog(const std::filesystem::path& path, bool interactive);
     void CloseLog();
     bool IsOpen() const { return m_file != nullptr; }
+    // The file of the open log, or of the last one.
+    const std::filesystem::path& Path() const { return m_path; }
 
     // The menu commands: refuse while a log is open (before any dialog), otherwise ask
     // for the file (nullopt: cancelled) and open it interactively.
@@ -66,6 +68,7 @@ private:
 
     UiHost& m_ui;
     std::FILE* m_file = nullptr;
+    std::filesystem::path m_path;
     std::function<std::filesystem::path()> m_installDir;
     std::function<std::tm()> m_clock;
 };

@@ -3,6 +3,9 @@
 #include "ProfileDump.h"
 #include "ScenarioText.h"
 
+#include "input/CommandPipeline.h"
+#include "input/InputLine.h"
+#include "input/KeyMap.h"
 #include "screen/ColorResolve.h"
 
 #include <charconv>
@@ -66,6 +69,56 @@ std::string TrueColor(const CellColors& colors) {
     return buffer;
 }
 
+constexpr std::int64_t MS_PER_SECOND = 1000;
+
+// The keys a scenario can press, and the character each makes when the input line lets
+// it through.
+struct ReplayKey {
+    std::string_view name;
+    InputKey key;
+    char character;
+};
+
+constexpr ReplayKey REPLAY_KEYS[] = {
+    {"F1", InputKey::F1, 0},
+    {"F2", InputKey::F2, 0},
+    {"F3", InputKey::F3, 0},
+    {"F4", InputKey::F4, 0},
+    {"F5", InputKey::F5, 0},
+    {"F6", InputKey::F6, 0},
+    {"F7", InputKey::F7, 0},
+    {"F8", InputKey::F8, 0},
+    {"F9", InputKey::F9, 0},
+    {"F10", InputKey::F10, 0},
+    {"F11", InputKey::F11, 0},
+    {"F12", InputKey::F12, 0},
+    {"KP0", InputKey::Keypad0, '0'},
+    {"KP1", InputKey::Keypad1, '1'},
+    {"KP2", InputKey::Keypad2, '2'},
+    {"KP3", InputKey::Keypad3, '3'},
+    {"KP4", InputKey::Keypad4, '4'},
+    {"KP5", InputKey::Keypad5, '5'},
+    {"KP6", InputKey::Keypad6, '6'},
+    {"KP7", InputKey::Keypad7, '7'},
+    {"KP8", InputKey::Keypad8, '8'},
+    {"KP9", InputKey::Keypad9, '9'},
+    {"KP-", InputKey::KeypadMinus, '-'},
+    {"KP+", InputKey::KeypadPlus, '+'},
+    {"Up", InputKey::Up, 0},
+    {"Down", InputKey::Down, 0},
+    {"PgUp", InputKey::PageUp, 0},
+    {"PgDn", InputKey::PageDown, 0},
+};
+
+std::optional<ReplayKey> ReplayKeyNamed(std::string_view name) {
+    for (const ReplayKey& key : REPLAY_KEYS) {
+        if (key.name == name) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
 void NotBuilt(std::string_view what) {
     throw StepError("'" + std::string(what) + "' is not available in this version");
 }
@@ -77,6 +130,9 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
     m_view = std::make_unique<CChildView>(m_config, static_cast<UiHost&>(*this), m_loop);
     m_view->SetSoundPlayer(this);
     m_view->SetSendTap([this](std::string_view bytes) { Event("> " + QuoteString(bytes)); });
+    m_view->SetWebViewHook(
+        [this](std::string_view address) { Event("web: " + EscapeText(address)); });
+    m_view->Input().SetShell(this);
     m_view->SetLineHook([this](const ScreenRecord& record) {
         if (m_traceLines) {
             Event("line: " + EscapeText(record.text) + (record.repeated() ? " (repeated)" : ""));
@@ -142,8 +198,13 @@ void CReplaySession::RunStep(std::string_view line, const StepContext& context) 
         StepSave(args);
     } else if (step == "load") {
         StepLoad(args);
-    } else if (step == "type" || step == "key" || step == "tick" || step == "client" ||
-               step == "panel" || step == "editor" || step == "motd") {
+    } else if (step == "type") {
+        StepType(args);
+    } else if (step == "key") {
+        StepKey(args);
+    } else if (step == "tick") {
+        StepTick(args);
+    } else if (step == "client" || step == "panel" || step == "editor" || step == "motd") {
         NotBuilt(step);
     } else {
         throw StepError("unknown step '" + std::string(step) + "'");
@@ -299,8 +360,11 @@ void CReplaySession::StepDump(Args args) {
         for (const std::string& text : *lines) {
             Event(text);
         }
-    } else if (what == "route" || what == "vars" || what == "log" || what == "panel" ||
-               what == "file") {
+    } else if (what == "vars") {
+        DumpVars();
+    } else if (what == "log") {
+        DumpLog();
+    } else if (what == "route" || what == "panel" || what == "file") {
         NotBuilt("dump " + std::string(what));
     } else {
         throw StepError("unknown dump '" + std::string(what) + "'");
@@ -441,4 +505,89 @@ void CReplaySession::Beep(int hz, int ms) {
 
 void CReplaySession::StopAll() {
     Event("stop sound");
+}
+
+bool CReplaySession::Open(std::string_view target) {
+    Event("open: " + EscapeText(target));
+    return true;
+}
+
+void CReplaySession::StepType(Args args) {
+    const std::string text = ParseStringArg(args);
+    CInputLine& input = m_view->m_inputLine;
+    for (const char c : text) {
+        input.Char(static_cast<unsigned char>(c));
+    }
+    input.Char(CInputLine::CHAR_ENTER);
+    m_loop.RunPending();
+}
+
+void CReplaySession::StepKey(Args args) {
+    std::string_view name = Trim(args);
+    KeyModifiers mods;
+    if (name.size() > 2 && name[1] == '-') {
+        switch (name[0]) {
+        case 'S':
+            mods.shift = true;
+            break;
+        case 'C':
+            mods.ctrl = true;
+            break;
+        case 'A':
+            mods.leftAlt = true;
+            break;
+        default:
+            throw StepError("unknown key '" + std::string(name) + "'");
+        }
+        name.remove_prefix(2);
+    }
+    CInputLine& input = m_view->m_inputLine;
+    if (name == "Enter") {
+        input.Char(CInputLine::CHAR_ENTER);
+        m_loop.RunPending();
+        return;
+    }
+    const std::optional<ReplayKey> key = ReplayKeyNamed(name);
+    if (!key) {
+        throw StepError("unknown key '" + std::string(args) + "'");
+    }
+    // A key the input line does not take produces its character, as a keyboard does.
+    if (!input.KeyDown(key->key, mods) && key->character != 0) {
+        input.Char(static_cast<unsigned char>(key->character));
+    }
+    m_loop.RunPending();
+}
+
+void CReplaySession::StepTick(Args args) {
+    if (m_network) {
+        throw StepError("tick needs the manual clock; use wait with --network");
+    }
+    const int seconds = args.empty() ? 1 : ParseInt(NextWord(args), "second count");
+    if (seconds < 0) {
+        throw StepError("tick needs a count of seconds");
+    }
+    m_loop.Advance(static_cast<std::int64_t>(seconds) * MS_PER_SECOND);
+}
+
+void CReplaySession::DumpVars() {
+    for (const UserVarRec& var : m_config.vars) {
+        Event("@" + var.name + " = " +
+              (var.type == UserVarRec::TYPE_NUMERIC ? std::to_string(var.numValue)
+                                                    : QuoteString(var.strValue)));
+    }
+}
+
+void CReplaySession::DumpLog() {
+    std::ifstream in(m_view->m_log.Path(), std::ios::binary);
+    if (m_view->m_log.Path().empty() || !in) {
+        Event("(missing)");
+        return;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        Event(QuoteString(line));
+    }
 }

@@ -3,6 +3,7 @@
 #include "connection/ChildView.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
+#include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
@@ -25,7 +26,7 @@ public:
 
 // The client's session without a window: the same core as the application, with the
 // platform answered by the runner. Every observable event becomes one output line.
-class CReplaySession : private UiHost, private ByteSink, private SoundPlayer {
+class CReplaySession : private UiHost, private ByteSink, private SoundPlayer, private Shell {
 public:
     CReplaySession(std::ostream& out, bool bench, bool network);
     ~CReplaySession() override;
@@ -55,6 +56,11 @@ private:
     void StepClose(Args args);
     void StepAnswer(Args args);
     void StepAutoConnect(Args args);
+    void StepType(Args args);
+    void StepKey(Args args);
+    void StepTick(Args args);
+    void DumpVars();
+    void DumpLog();
     void StepWait(Args args);
     // Runs the loop until the connecting worker has reported (network mode).
     void AwaitConnectResult();
@@ -86,6 +92,8 @@ private:
     void PlayFile(std::string_view path) override;
     void Beep(int hz, int ms) override;
     void StopAll() override;
+    // Shell
+    bool Open(std::string_view target) override;
 
     std::ostream& m_out;
     bool m_bench;
