@@ -346,12 +346,16 @@ int CChildView::HandleReceived(const std::uint8_t* bytes, std::size_t length) {
 }
 
 void CChildView::HandOn(const std::uint8_t* bytes, std::size_t length) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes), length);
+    if (text.find('\0') == std::string_view::npos) {
+        ProcessIncomingText(text);
+        return;
+    }
     // 0 bytes never reach the screen: they would end the text early.
-    std::string text;
-    text.reserve(length);
-    std::copy_if(bytes, bytes + length, std::back_inserter(text),
-                 [](std::uint8_t b) { return b != 0; });
-    ProcessIncomingText(text);
+    std::string kept;
+    kept.reserve(length);
+    std::copy_if(text.begin(), text.end(), std::back_inserter(kept), [](char c) { return c != 0; });
+    ProcessIncomingText(kept);
 }
 
 int CChildView::ProcessIncomingText(std::string_view text) {

@@ -292,10 +292,18 @@ int CMudScreen::PutText(std::size_t start, std::size_t count) {
     const bool autoWrap = m_config.AutoWrap != 0;
     int scrolled = 0;
     std::uint8_t previous = PREVIOUS_RESET;
+    // The cursor row's cells, looked up again only when a new line moves the cursor.
+    std::uint8_t* rowText = RowText(m_bufRow);
+    std::uint32_t* rowAttr = RowAttr(m_bufRow);
+    const auto newLine = [&] {
+        scrolled += NewLine();
+        rowText = RowText(m_bufRow);
+        rowAttr = RowAttr(m_bufRow);
+    };
     for (std::size_t i = start; i < start + count; ++i) {
         const std::uint8_t byte = m_pending[i];
         if (byte == LF) {
-            scrolled += NewLine();
+            newLine();
             if (appendCR) {
                 m_bufCol = m_cursorCol = 0;
                 previous = PREVIOUS_RESET;
@@ -312,18 +320,18 @@ int CMudScreen::PutText(std::size_t start, std::size_t count) {
         const std::uint32_t smiley = smileys ? SmileyFor(previous, byte) : 0;
         if (smiley != 0) {
             m_bufCol = std::max(m_bufCol - 1, 0);
-            RowText(m_bufRow)[m_bufCol] = SMILEY_TEXT;
-            RowAttr(m_bufRow)[m_bufCol] = smiley;
+            rowText[m_bufCol] = SMILEY_TEXT;
+            rowAttr[m_bufCol] = smiley;
         } else {
-            RowText(m_bufRow)[m_bufCol] = byte;
-            RowAttr(m_bufRow)[m_bufCol] = m_curAttr;
+            rowText[m_bufCol] = byte;
+            rowAttr[m_bufCol] = m_curAttr;
         }
         previous = byte;
         m_bufCol = std::min(m_bufCol + 1, NumCols - 1);
         m_cursorCol += 1;
         if (m_cursorCol >= VisCols - 1) {
             if (autoWrap) {
-                scrolled += NewLine();
+                newLine();
                 m_bufCol = m_cursorCol = 0;
             } else {
                 m_cursorCol = std::min(m_cursorCol, NumCols - 1);
