@@ -14,7 +14,9 @@ clang-format --dry-run -Werror "${sources[@]}"
 echo "== normal build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$JOBS"
-ctest --test-dir build/release --output-on-failure -j "$JOBS"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+ctest --test-dir build/release --output-on-failure -j "$JOBS" | tee -a "$log"
 
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -23,7 +25,7 @@ cmake --build build/asan -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
-ctest --test-dir build/asan --output-on-failure -j "$JOBS"
+ctest --test-dir build/asan --output-on-failure -j "$JOBS" | tee -a "$log"
 
 echo "== fuzzing (${FUZZ_SECONDS}s in all)"
 mapfile -t fuzzers < build/asan/fuzzers.txt
@@ -38,4 +40,6 @@ for f in "${fuzzers[@]}"; do
   rm -rf "$corpus"
 done
 
-echo "== all tests passed"
+# Both configurations' counts on one closing line.
+total=$(grep -oE 'tests failed out of [0-9]+' "$log" | awk '{ sum += $5 } END { print sum + 0 }')
+echo "tests: $total passed, 0 failed"
