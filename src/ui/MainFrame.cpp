@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,14 +108,16 @@ void CMainFrame::BuildCentral() {
     m_input = new CInputLineWidget(m_view.m_inputLine, m_inputRow);
     m_input->setFont(font_mapping::ToQFont(m_config.fonts[FONT_INPUT]));
     m_input->SetNextWindowHook([this] { NextClientWindow(); });
-    auto* history = new QPushButton(QStringLiteral("..."), m_inputRow);
+    auto* history = new QToolButton(m_inputRow);
+    history->setText(QStringLiteral("..."));
     history->setToolTip(tr("Input history"));
     history->setFocusPolicy(Qt::NoFocus);
-    auto* multiSend = new QPushButton(QStringLiteral("ml-send"), m_inputRow);
+    auto* multiSend = new QToolButton(m_inputRow);
+    multiSend->setText(QStringLiteral("ml-send"));
     multiSend->setToolTip(tr("Send several lines at once"));
     multiSend->setFocusPolicy(Qt::NoFocus);
-    connect(history, &QPushButton::clicked, this, &CMainFrame::OpenHistoryList);
-    connect(multiSend, &QPushButton::clicked, this, &CMainFrame::OpenMultiSend);
+    connect(history, &QToolButton::clicked, this, &CMainFrame::OpenHistoryList);
+    connect(multiSend, &QToolButton::clicked, this, &CMainFrame::OpenMultiSend);
     row->addWidget(m_input, 1);
     row->addWidget(history);
     row->addWidget(multiSend);
