@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int DEBUG_LOG_LINES = 5000;
@@ -240,8 +242,13 @@ void CMainFrame::SetInstances(CQtInstances* instances) {
     }
     m_instances = instances;
     if (instances != nullptr) {
-        connect(instances, &CQtInstances::commandSignalled, this,
-                [this] { ReceiveRemoteCommand(); });
+        connect(instances, &CQtInstances::commandSignalled, this, [this] {
+            if (m_instances->TakeRaiseRequest(m_config.ProfileName())) {
+                raise();
+                activateWindow();
+            }
+            ReceiveRemoteCommand();
+        });
     }
 }
 
@@ -273,6 +280,17 @@ void CMainFrame::NextClientWindow() {
     }
     const qsizetype self = clients.indexOf(this);
     if (clients.size() < 2 || self < 0) {
+        // The other copies run in processes of their own: the next profile in name order
+        // is asked to come forward.
+        if (m_instances != nullptr) {
+            const std::vector<std::string> running = m_instances->RunningProfiles();
+            const std::string& own = m_config.ProfileName();
+            const auto after = std::upper_bound(running.begin(), running.end(), own);
+            const auto next = after != running.end() ? after : running.begin();
+            if (next != running.end() && *next != own) {
+                m_instances->AskToRaise(*next);
+            }
+        }
         return;
     }
     QWidget* next = clients[(self + 1) % clients.size()];

@@ -32,8 +32,15 @@ void CRemoteCommandTest::LocksTellWhichProfilesRun() {
     QVERIFY(second.IsProfileRunning("alpha"));
     QVERIFY(first->IsProfileRunning("beta"));
     QVERIFY(!first->IsProfileRunning("gamma"));
+    QCOMPARE(second.RunningProfiles(), (std::vector<std::string>{"alpha", "beta"}));
+    // Ctrl+Tab in one copy asks the other to come forward, once.
+    first->AskToRaise("beta");
+    QVERIFY(second.TakeRaiseRequest("beta"));
+    QVERIFY(!second.TakeRaiseRequest("beta"));
+
     first.reset();
     QVERIFY(!second.IsProfileRunning("alpha"));
+    QCOMPARE(second.RunningProfiles(), std::vector<std::string>{"beta"});
 }
 
 void CRemoteCommandTest::CommandReachesTheCopyOfItsProfile() {

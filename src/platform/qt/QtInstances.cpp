@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -54,8 +55,43 @@ void CQtInstances::ReleaseLock() {
     }
 }
 
+std::filesystem::path CQtInstances::RaisePath(std::string_view profile) const {
+    std::string name(profile);
+    name += RAISE_SUFFIX;
+    return m_commandDir / name;
+}
+
 bool CQtInstances::IsProfileRunning(std::string_view profile) {
-    const int fd = ::open(LockPath(profile).c_str(), O_RDWR | O_CLOEXEC);
+    return LockHeld(LockPath(profile));
+}
+
+std::vector<std::string> CQtInstances::RunningProfiles() const {
+    std::vector<std::string> profiles;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(m_commandDir, error)) {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() == LOCK_SUFFIX && LockHeld(path)) {
+            profiles.push_back(path.stem().string());
+        }
+    }
+    std::sort(profiles.begin(), profiles.end());
+    return profiles;
+}
+
+void CQtInstances::AskToRaise(std::string_view profile) {
+    const int fd =
+        ::open(RaisePath(profile).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, LOCK_FILE_MODE);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+bool CQtInstances::TakeRaiseRequest(std::string_view profile) {
+    return ::unlink(RaisePath(profile).c_str()) == 0;
+}
+
+bool CQtInstances::LockHeld(const std::filesystem::path& lockFile) {
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The running copies of the client, seen through the shared command directory: each copy
 // holds an exclusive lock on "<profile>.lock" there while it runs that profile, and every
@@ -19,6 +20,7 @@ class CQtInstances : public QObject, public Instances {
 public:
     static constexpr const char* COMMAND_DIR = "cmdtmp";
     static constexpr const char* LOCK_SUFFIX = ".lock";
+    static constexpr const char* RAISE_SUFFIX = ".raise";
 
     explicit CQtInstances(std::filesystem::path installDir, QObject* parent = nullptr);
     ~CQtInstances() override;
@@ -31,6 +33,13 @@ public:
     bool ClaimProfile(const std::string& profile);
     const std::filesystem::path& CommandDir() const { return m_commandDir; }
 
+    // The profiles that running copies hold, in name order.
+    std::vector<std::string> RunningProfiles() const;
+    // Asks the copy running the profile to bring its window forward (Ctrl+Tab).
+    void AskToRaise(std::string_view profile);
+    // Whether another copy asked this profile's window forward; the request is used up.
+    bool TakeRaiseRequest(std::string_view profile);
+
     bool IsProfileRunning(std::string_view profile) override;
     void SignalCommand() override;
 
@@ -41,6 +50,8 @@ signals:
 private:
     void ReleaseLock();
     std::filesystem::path LockPath(std::string_view profile) const;
+    std::filesystem::path RaisePath(std::string_view profile) const;
+    static bool LockHeld(const std::filesystem::path& lockFile);
 
     std::filesystem::path m_commandDir;
     QFileSystemWatcher m_watcher;
