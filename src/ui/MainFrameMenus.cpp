@@ -18,6 +18,7 @@
 #include <QFontDialog>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QToolBar>
 
 namespace {
@@ -187,6 +188,9 @@ void CMainFrame::OpenMultiSend() {
         m_input->setFocus();
     });
     m_multiSend->show();
+    // Typing goes into the new window at once.
+    m_multiSend->activateWindow();
+    m_multiSend->Edit()->setFocus();
 }
 
 void CMainFrame::ClickCustomButton(std::size_t index, bool shift) {
