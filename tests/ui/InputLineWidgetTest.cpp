@@ -62,8 +62,8 @@ void CInputLineWidgetTest::KeysReachTheModelAndTheServer_data() {
         << "looks\n"
         << "";
     QTest::newRow("keypad navigation")
-        << QList<Stroke>{Key(Qt::Key_8, Qt::KeypadModifier, "8")} << "north\n"
-        << "";
+        << QList<Stroke>{Key(Qt::Key_8, Qt::KeypadModifier, "8"), Type("x")} << "north\n"
+        << "x";
     QTest::newRow("keypad star is typed")
         << QList<Stroke>{Key(Qt::Key_Asterisk, Qt::KeypadModifier, "*")} << ""
         << "*";
