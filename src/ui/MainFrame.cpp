@@ -84,6 +84,10 @@ CMainFrame::~CMainFrame() {
     CTicCounter& tic = m_view.m_timers.Tic();
     tic.SetCaptionHook(nullptr);
     tic.SetFocusHook(nullptr);
+    // The pane's widget goes before the screen it shows, which is a member of this frame
+    // and would otherwise be gone when the child widgets are deleted.
+    delete m_splitScreen;
+    m_splitScreen = nullptr;
 }
 
 void CMainFrame::BuildCentral() {
