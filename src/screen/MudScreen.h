@@ -82,6 +82,11 @@ public:
 
     void TogglePause();
 
+    // A still copy of another screen with the same row count: its buffer, cursors, cell
+    // size and selection. False (and nothing copied) for itself or a different row count.
+    // The window lays the copy out again afterwards.
+    bool CopyFrom(const CMudScreen& other);
+
     // Window geometry: the client area in pixels.
     void Layout(int clientWidth, int clientHeight);
 

@@ -1,51 +1,51 @@
 #include "ui/MainFrame.h"
 
 #include "connection/ChildView.h"
+#include "connection/MccpReport.h"
+#include "platform/qt/QtInstances.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
+#include "ui/FontMapping.h"
+#include "ui/InputLineWidget.h"
 #include "ui/MudScreenWidget.h"
-#include "ui/ScreenCommands.h"
+#include "ui/MultiSendDialog.h"
+#include "ui/RemoteCommand.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-constexpr const char* TITLE_PREFIX = " DezUzivoz - ";
 constexpr int DEBUG_LOG_LINES = 5000;
-
-// The shortcut named after the tab of a menu text ("&Copy\tAlt+C").
-QKeySequence ShortcutOf(const QString& text) {
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    return tab < 0 ? QKeySequence() : QKeySequence(text.mid(tab + 1));
-}
+constexpr int PANE_REFRESH_MS = 1000;
+// The SplitScroll pane takes this share of the height above the live screen.
+constexpr int SPLIT_PANE_PARTS = 2;
+constexpr int LIVE_SCREEN_PARTS = 1;
+constexpr int PROGRESS_WIDTH = 120;
+constexpr int PROGRESS_MAX = 1000;
 
 } // namespace
 
 CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
                        const QString& profileName)
-    : m_view(view) {
+    : m_view(view), m_config(config), m_ui(ui) {
     setWindowTitle(QString::fromLatin1(TITLE_PREFIX) + profileName);
-
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_screen = new CMudScreenWidget(view.m_screen, config, ui, central);
-    m_input = new QLineEdit(central);
-    m_input->setFont(m_screen->font());
-    layout->addWidget(m_screen, 1);
-    layout->addWidget(m_input);
-    setCentralWidget(central);
-    connect(m_input, &QLineEdit::returnPressed, this, &CMainFrame::SubmitInput);
-
-    m_messagePane = new QLabel(this);
-    statusBar()->addWidget(m_messagePane, 1);
+    BuildCentral();
+    BuildButtonBar();
+    BuildStatusBar();
 
     m_debugLog = new QPlainTextEdit(this);
     m_debugLog->setReadOnly(true);
@@ -58,45 +58,161 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
 
     connect(&ui, &CQtUiHost::statusLine, this, &CMainFrame::ShowStatusLine);
     BuildMenus();
+
+    CTicCounter& tic = m_view.m_timers.Tic();
+    m_ticButton->setText(FromCoreText(tic.Caption()));
+    tic.SetCaptionHook(
+        [this](const std::string& caption) { m_ticButton->setText(FromCoreText(caption)); });
+    tic.SetFocusHook([this](bool toScreen) {
+        if (toScreen) {
+            m_screen->setFocus();
+        } else {
+            m_input->setFocus();
+        }
+    });
+
     if (config.TerminalMode) {
         // Typing goes straight from the screen to the server.
-        m_input->hide();
+        m_inputRow->hide();
         m_screen->setFocus();
     } else {
         m_input->setFocus();
     }
 }
 
-void CMainFrame::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("E&xit"), this, &QWidget::close);
+CMainFrame::~CMainFrame() {
+    CTicCounter& tic = m_view.m_timers.Tic();
+    tic.SetCaptionHook(nullptr);
+    tic.SetFocusHook(nullptr);
+    // The pane's widget goes before the screen it shows, which is a member of this frame
+    // and would otherwise be gone when the child widgets are deleted.
+    delete m_splitScreen;
+    m_splitScreen = nullptr;
+}
 
-    QMenu* network = menuBar()->addMenu(tr("&Network"));
-    QMenu* term = network->addMenu(tr("Zez&Term"));
-    QAction* connectAction = term->addAction(tr("&Connect"), this, [this] { m_view.Connect(); });
-    QAction* disconnectAction =
-        term->addAction(tr("&Disconnect"), this, [this] { m_view.Disconnect(); });
-    QAction* autoConnectAction =
-        term->addAction(tr("&AutoConnect"), this, [this] { m_view.AutoConnect(); });
-    autoConnectAction->setStatusTip(tr("Attempt auto-connection"));
-    // Connect only while not connected, Disconnect only while connected.
-    connect(term, &QMenu::aboutToShow, this, [this, connectAction, disconnectAction] {
-        connectAction->setEnabled(!m_view.m_connected);
-        disconnectAction->setEnabled(m_view.m_connected);
-    });
+void CMainFrame::BuildCentral() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    for (const CScreenCommand& command : ScreenCommands()) {
-        const QString text = QString::fromLatin1(command.mainText);
-        QAction* action = edit->addAction(text);
-        action->setShortcut(ShortcutOf(text));
-        connect(action, &QAction::triggered, this, [this, run = command.run] { run(*m_screen); });
+    m_splitter = new QSplitter(Qt::Vertical, central);
+    m_splitModel = std::make_unique<CMudScreen>(m_config);
+    m_splitScreen = new CMudScreenWidget(*m_splitModel, m_config, m_ui, m_splitter);
+    m_splitScreen->hide();
+    m_screen = new CMudScreenWidget(m_view.m_screen, m_config, m_ui, m_splitter);
+    m_screen->SetTerminalFont(font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]));
+    m_splitter->addWidget(m_splitScreen);
+    m_splitter->addWidget(m_screen);
+    m_splitter->setChildrenCollapsible(false);
+    layout->addWidget(m_splitter, 1);
+
+    m_inputRow = new QWidget(central);
+    auto* row = new QHBoxLayout(m_inputRow);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    m_input = new CInputLineWidget(m_view.m_inputLine, m_inputRow);
+    m_input->setFont(font_mapping::ToQFont(m_config.fonts[FONT_INPUT]));
+    m_input->SetNextWindowHook([this] { NextClientWindow(); });
+    auto* history = new QToolButton(m_inputRow);
+    history->setText(QStringLiteral("..."));
+    history->setToolTip(tr("Input history"));
+    history->setFocusPolicy(Qt::NoFocus);
+    auto* multiSend = new QToolButton(m_inputRow);
+    multiSend->setText(QStringLiteral("ml-send"));
+    multiSend->setToolTip(tr("Send several lines at once"));
+    multiSend->setFocusPolicy(Qt::NoFocus);
+    connect(history, &QToolButton::clicked, this, &CMainFrame::OpenHistoryList);
+    connect(multiSend, &QToolButton::clicked, this, &CMainFrame::OpenMultiSend);
+    row->addWidget(m_input, 1);
+    row->addWidget(history);
+    row->addWidget(multiSend);
+    layout->addWidget(m_inputRow);
+    setCentralWidget(central);
+}
+
+void CMainFrame::BuildButtonBar() {
+    m_buttonBar = new QToolBar(tr("Custom Buttons"), this);
+    m_buttonBar->setObjectName("CustomButtons");
+    m_buttonBar->setMovable(false);
+    m_ticButton = new QPushButton(m_buttonBar);
+    m_ticButton->setFocusPolicy(Qt::NoFocus);
+    m_ticButton->setToolTip(tr("Tic counter: click to start counting again"));
+    connect(m_ticButton, &QPushButton::clicked, this,
+            [this] { m_view.m_timers.Tic().ResetTicCounter(); });
+    m_buttonBar->addWidget(m_ticButton);
+    m_buttonBar->addSeparator();
+    for (std::size_t index = 0; index < m_customButtons.size(); ++index) {
+        auto* button = new QPushButton(m_buttonBar);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(tr("Shift+click to edit"));
+        connect(button, &QPushButton::clicked, this, [this, index] {
+            ClickCustomButton(index, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+        });
+        m_customButtons[index] = button;
+        m_buttonBar->addWidget(button);
     }
+    addToolBar(Qt::TopToolBarArea, m_buttonBar);
+    RefreshCustomButtons();
+}
 
-    QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
-    QAction* debug = m_debugDock->toggleViewAction();
-    debug->setText(tr("&Debug Log"));
-    viewMenu->addAction(debug);
+void CMainFrame::BuildStatusBar() {
+    m_messagePane = new QLabel(this);
+    m_mccpPane = new QLabel(this);
+    m_pingPane = new QLabel(this);
+    m_progress = new QProgressBar(this);
+    m_progress->setMaximumWidth(PROGRESS_WIDTH);
+    m_progress->setRange(0, PROGRESS_MAX);
+    m_progress->hide();
+    // Fixed widths keep the panes from jumping as their texts change.
+    const QFontMetrics metrics(m_mccpPane->font());
+    m_mccpPane->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral(" MCCP ")));
+    m_mccpPane->setAlignment(Qt::AlignCenter);
+    m_pingPane->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral(" 00000 ms ")));
+    m_pingPane->setAlignment(Qt::AlignCenter);
+    statusBar()->addWidget(m_messagePane, 1);
+    statusBar()->addPermanentWidget(m_progress);
+    statusBar()->addPermanentWidget(m_mccpPane);
+    statusBar()->addPermanentWidget(m_pingPane);
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdatePanes);
+    timer->start(PANE_REFRESH_MS);
+    UpdatePanes();
+}
+
+void CMainFrame::UpdatePanes() {
+    m_mccpPane->setText(FromCoreText(MccpPaneText(m_view.m_pMccp.get())));
+}
+
+void CMainFrame::SetPingText(const QString& text) {
+    m_pingPane->setText(text);
+}
+
+void CMainFrame::SetDownloadProgress(long received, long expected) {
+    if (expected <= 0 || received >= expected) {
+        m_progress->hide();
+        return;
+    }
+    m_progress->setValue(static_cast<int>(PROGRESS_MAX * static_cast<double>(received) /
+                                          static_cast<double>(expected)));
+    m_progress->show();
+}
+
+void CMainFrame::RefreshCustomButtons() {
+    for (std::size_t index = 0; index < m_customButtons.size(); ++index) {
+        // A label's '&' is shown as written, not taken as a mnemonic.
+        QString label = FromCoreText(m_config.cbuts[index].label);
+        label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        m_customButtons[index]->setText(label);
+    }
+}
+
+void CMainFrame::FocusAfterButton() {
+    if (m_config.TerminalMode) {
+        m_screen->setFocus();
+    } else {
+        m_input->setFocus();
+    }
 }
 
 void CMainFrame::ShowStatusLine(const QString& text) {
@@ -104,9 +220,84 @@ void CMainFrame::ShowStatusLine(const QString& text) {
     m_debugLog->appendPlainText(text);
 }
 
-void CMainFrame::SubmitInput() {
-    const QByteArray line = m_input->text().toLatin1();
-    m_input->clear();
-    m_view.SendLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())), true,
-                    false);
+void CMainFrame::ToggleSplitScroll() {
+    if (m_splitScreen->isVisible()) {
+        m_splitScreen->hide();
+    } else {
+        // A still copy of the scrollback above, the live text below.
+        m_splitModel->ResetBuffer(m_view.m_screen.NumRows);
+        m_splitModel->CopyFrom(m_view.m_screen);
+        m_splitScreen->show();
+        const int height = m_splitter->height();
+        const int parts = SPLIT_PANE_PARTS + LIVE_SCREEN_PARTS;
+        m_splitter->setSizes(
+            {height * SPLIT_PANE_PARTS / parts, height * LIVE_SCREEN_PARTS / parts});
+        // The pane's cells and page follow the terminal font, as the live screen's do.
+        m_splitScreen->SetTerminalFont(font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]));
+    }
+    if (m_splitAction != nullptr) {
+        m_splitAction->setChecked(m_splitScreen->isVisible());
+    }
+}
+
+void CMainFrame::SetInstances(CQtInstances* instances) {
+    if (m_instances != nullptr) {
+        disconnect(m_instances, nullptr, this, nullptr);
+    }
+    m_instances = instances;
+    if (instances != nullptr) {
+        connect(instances, &CQtInstances::commandSignalled, this, [this] {
+            if (m_instances->TakeRaiseRequest(m_config.ProfileName())) {
+                raise();
+                activateWindow();
+            }
+            ReceiveRemoteCommand();
+        });
+    }
+}
+
+bool CMainFrame::ReceiveRemoteCommand() {
+    const std::optional<std::string> text =
+        remote_command::Take(m_config.InstallDir(), m_config.ProfileName());
+    if (!text) {
+        return false;
+    }
+    m_ui.StatusLine("Received ZezCmd: " + *text);
+    // The user's unsent text makes way for the command.
+    m_view.m_inputLine.SetText(*text);
+    m_input->Refresh();
+    QTimer::singleShot(0, this, [this] {
+        m_view.m_inputLine.SubmitInputLine(false);
+        m_input->Refresh();
+    });
+    return true;
+}
+
+void CMainFrame::NextClientWindow() {
+    // Client windows of this process in window order, starting after this one.
+    QList<QWidget*> clients;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() &&
+            widget->windowTitle().contains(QString::fromLatin1(CLIENT_TITLE_MARK))) {
+            clients.append(widget);
+        }
+    }
+    const qsizetype self = clients.indexOf(this);
+    if (clients.size() < 2 || self < 0) {
+        // The other copies run in processes of their own: the next profile in name order
+        // is asked to come forward.
+        if (m_instances != nullptr) {
+            const std::vector<std::string> running = m_instances->RunningProfiles();
+            const std::string& own = m_config.ProfileName();
+            const auto after = std::upper_bound(running.begin(), running.end(), own);
+            const auto next = after != running.end() ? after : running.begin();
+            if (next != running.end() && *next != own) {
+                m_instances->AskToRaise(*next);
+            }
+        }
+        return;
+    }
+    QWidget* next = clients[(self + 1) % clients.size()];
+    next->raise();
+    next->activateWindow();
 }

@@ -1,38 +1,117 @@
 #pragma once
 
+#include "profile/Records.h"
+
 #include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
 
 class CChildView;
+class CInputLineWidget;
+class CMudScreen;
 class CMudScreenWidget;
+class CMultiSendDialog;
+class CQtInstances;
 class CQtUiHost;
 class CZezConfig;
+class QAction;
 class QDockWidget;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+class SettingsStore;
 
-// The application window: the Main MudScreen over an input line, the menus, the status
-// bar's message pane and the debug log window.
+// The application window: the Main MudScreen (with the SplitScroll pane above it) over the
+// input line, the custom-button bar with the tic button, the menus, the status bar panes
+// and the debug log window. It also takes remote commands meant for its profile.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
+    static constexpr const char* TITLE_PREFIX = " DezUzivoz - ";
+    // The part of a client window's title that tells it from other windows.
+    static constexpr const char* CLIENT_TITLE_MARK = "DezUzivoz - ";
+
     CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui, const QString& profileName);
+    ~CMainFrame() override;
+
+    // Other running copies: remote commands arrive through them.
+    void SetInstances(CQtInstances* instances);
+    // Where window positions are kept (the multi-line send window's).
+    void SetSettingsStore(SettingsStore* settings) { m_settings = settings; }
+    // Alias recording, once the command pipeline offers it: enables "&Record..." and
+    // "&Finish".
+    void SetAliasRecordingHooks(std::function<void()> start, std::function<void()> finish);
 
     CMudScreenWidget* ScreenWidget() const { return m_screen; }
-    QLineEdit* InputLine() const { return m_input; }
+    CMudScreenWidget* SplitScreenWidget() const { return m_splitScreen; }
+    CInputLineWidget* InputLine() const { return m_input; }
     QPlainTextEdit* DebugLog() const { return m_debugLog; }
     QLabel* MessagePane() const { return m_messagePane; }
+    QLabel* MccpPane() const { return m_mccpPane; }
+    QLabel* PingPane() const { return m_pingPane; }
+    QPushButton* TicButton() const { return m_ticButton; }
+    QPushButton* CustomButton(std::size_t index) const { return m_customButtons.at(index); }
+    CMultiSendDialog* MultiSendWindow() const;
+    QAction* FindAction(const QString& text) const;
+
+    // The commands of the menus and buttons.
+    void ToggleSplitScroll();
+    void OpenHistoryList();
+    void OpenMultiSend();
+    void ClickCustomButton(std::size_t index, bool shift);
+    void ChooseTerminalFont();
+    void ChooseInputFont();
+    void ShowInfo();
+    void RefreshCustomButtons();
+    void SetPingText(const QString& text);
+    void SetDownloadProgress(long received, long expected);
+
+    // Takes this profile's command file, if one waits: shown, put into the input line and
+    // submitted right after. False when there was none.
+    bool ReceiveRemoteCommand();
 
 private:
+    void BuildCentral();
+    void BuildButtonBar();
+    void BuildStatusBar();
     void BuildMenus();
+    void BuildOptionsMenu();
     void ShowStatusLine(const QString& text);
-    void SubmitInput();
+    void FocusAfterButton();
+    void NextClientWindow();
+    void UpdatePanes();
 
     CChildView& m_view;
+    CZezConfig& m_config;
+    CQtUiHost& m_ui;
+    CQtInstances* m_instances = nullptr;
+    SettingsStore* m_settings = nullptr;
+    std::unique_ptr<CMudScreen> m_splitModel;
+    QSplitter* m_splitter = nullptr;
     CMudScreenWidget* m_screen = nullptr;
-    QLineEdit* m_input = nullptr;
+    CMudScreenWidget* m_splitScreen = nullptr;
+    QWidget* m_inputRow = nullptr;
+    CInputLineWidget* m_input = nullptr;
+    QToolBar* m_buttonBar = nullptr;
+    QPushButton* m_ticButton = nullptr;
+    std::array<QPushButton*, CUSTOM_BUTTON_COUNT> m_customButtons{};
     QLabel* m_messagePane = nullptr;
+    QLabel* m_mccpPane = nullptr;
+    QLabel* m_pingPane = nullptr;
+    QProgressBar* m_progress = nullptr;
     QDockWidget* m_debugDock = nullptr;
     QPlainTextEdit* m_debugLog = nullptr;
+    QAction* m_recordAction = nullptr;
+    QAction* m_finishAction = nullptr;
+    QAction* m_splitAction = nullptr;
+    std::function<void()> m_startRecording;
+    std::function<void()> m_finishRecording;
+    QPointer<CMultiSendDialog> m_multiSend;
 };

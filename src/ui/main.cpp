@@ -1,5 +1,7 @@
 #include "connection/ChildView.h"
 #include "platform/qt/QtEventLoop.h"
+#include "platform/qt/QtInstances.h"
+#include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtSoundPlayer.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
@@ -96,7 +98,16 @@ int main(int argc, char* argv[]) {
     view.SetSoundPlayer(&sound);
     view.ApplySettings();
 
+    CQtSettingsStore settings;
+    CQtInstances instances(config.InstallDir());
+    if (!instances.ClaimProfile(config.ProfileName())) {
+        std::fprintf(stderr, "Profile %s is already running in another copy.\n",
+                     qPrintable(profileName));
+    }
+
     CMainFrame frame(view, config, ui, profileName);
+    frame.SetInstances(&instances);
+    frame.SetSettingsStore(&settings);
     ui.SetParentWidget(&frame);
     StartCursorBlink(loop, config, *frame.ScreenWidget());
     frame.show();

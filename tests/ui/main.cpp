@@ -1,5 +1,8 @@
+#include "InputLineWidgetTest.h"
+#include "MainFrameTest.h"
 #include "MudScreenWidgetTest.h"
 #include "QtEventLoopTest.h"
+#include "RemoteCommandTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -8,7 +11,13 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     CQtEventLoopTest eventLoop;
     CMudScreenWidgetTest screenWidget;
-    int failures = QTest::qExec(&eventLoop, argc, argv);
-    failures += QTest::qExec(&screenWidget, argc, argv);
+    CInputLineWidgetTest inputLine;
+    CMainFrameTest mainFrame;
+    CRemoteCommandTest remoteCommand;
+    int failures = 0;
+    for (QObject* test : std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine,
+                                                         &mainFrame, &remoteCommand}) {
+        failures += QTest::qExec(test, argc, argv);
+    }
     return failures == 0 ? 0 : 1;
 }

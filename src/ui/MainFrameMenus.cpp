@@ -1,0 +1,245 @@
+#include "ui/MainFrame.h"
+
+#include "connection/ChildView.h"
+#include "connection/MccpReport.h"
+#include "platform/SettingsStore.h"
+#include "platform/qt/QtUiHost.h"
+#include "profile/ZezConfig.h"
+#include "ui/FontMapping.h"
+#include "ui/HistoryDialog.h"
+#include "ui/InputLineWidget.h"
+#include "ui/KeyDialogs.h"
+#include "ui/MudScreenWidget.h"
+#include "ui/MultiSendDialog.h"
+#include "ui/ScreenCommands.h"
+
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QToolBar>
+
+namespace {
+
+constexpr const char* EDITOR_SETTINGS_SUFFIX = "-EditorSettings";
+constexpr const char* GEOMETRY_VALUE = "Geometry";
+
+// The shortcut named after the tab of a menu text ("&Copy\tAlt+C").
+QKeySequence ShortcutOf(const QString& text) {
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    return tab < 0 ? QKeySequence() : QKeySequence(text.mid(tab + 1));
+}
+
+// The log file for "&Begin log..." (any name, asking before overwriting) or
+// "&Append log..." (an existing file only).
+std::optional<std::filesystem::path> AskLogPath(QWidget* parent, bool existing) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(existing ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(existing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("log"));
+    dialog.setNameFilters(
+        {QStringLiteral("Log files (*.log)"), QStringLiteral("Text files (*.txt)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(dialog.selectedFiles().first().toStdString());
+}
+
+} // namespace
+
+QAction* CMainFrame::FindAction(const QString& text) const {
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void CMainFrame::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("E&xit"), this, &QWidget::close);
+
+    QMenu* network = menuBar()->addMenu(tr("&Network"));
+    QMenu* term = network->addMenu(tr("Zez&Term"));
+    QAction* connectAction = term->addAction(tr("&Connect"), this, [this] { m_view.Connect(); });
+    QAction* disconnectAction =
+        term->addAction(tr("&Disconnect"), this, [this] { m_view.Disconnect(); });
+    QAction* autoConnectAction =
+        term->addAction(tr("&AutoConnect"), this, [this] { m_view.AutoConnect(); });
+    autoConnectAction->setStatusTip(tr("Attempt auto-connection"));
+    // Connect only while not connected, Disconnect only while connected.
+    connect(term, &QMenu::aboutToShow, this, [this, connectAction, disconnectAction] {
+        connectAction->setEnabled(!m_view.m_connected);
+        disconnectAction->setEnabled(m_view.m_connected);
+    });
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    for (const CScreenCommand& command : ScreenCommands()) {
+        const QString text = QString::fromLatin1(command.mainText);
+        QAction* action = edit->addAction(text);
+        action->setShortcut(ShortcutOf(text));
+        connect(action, &QAction::triggered, this, [this, run = command.run] { run(*m_screen); });
+    }
+
+    BuildOptionsMenu();
+
+    QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
+    QAction* buttons = m_buttonBar->toggleViewAction();
+    buttons->setText(tr("&Custom Buttons"));
+    viewMenu->addAction(buttons);
+    QAction* debug = m_debugDock->toggleViewAction();
+    debug->setText(tr("&Debug Log"));
+    viewMenu->addAction(debug);
+    m_splitAction = viewMenu->addAction(QStringLiteral("SplitScroll &Buffer"), this,
+                                        &CMainFrame::ToggleSplitScroll);
+    m_splitAction->setCheckable(true);
+}
+
+void CMainFrame::BuildOptionsMenu() {
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
+    options->addAction(QStringLiteral("&Begin log..."), this, [this] {
+        m_view.m_log.BeginLogFromMenu([this] { return AskLogPath(this, false); });
+    });
+    options->addAction(QStringLiteral("&Append log..."), this, [this] {
+        m_view.m_log.AppendLogFromMenu([this] { return AskLogPath(this, true); });
+    });
+    options->addAction(QStringLiteral("&End log"), this, [this] { m_view.m_log.CloseLog(); });
+    options->addSeparator();
+
+    // Alias recording belongs to the command pipeline; the commands wait for it.
+    m_recordAction = options->addAction(QStringLiteral("&Record...\tCtrl+R"), this, [this] {
+        if (m_startRecording) {
+            m_startRecording();
+        }
+    });
+    m_recordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_finishAction = options->addAction(QStringLiteral("&Finish\tShft+Ctrl+R"), this, [this] {
+        if (m_finishRecording) {
+            m_finishRecording();
+        }
+    });
+    m_finishAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    m_recordAction->setEnabled(false);
+    m_finishAction->setEnabled(false);
+    options->addSeparator();
+
+    QAction* multiSend =
+        options->addAction(QStringLiteral("MultiSend...\tAlt+M"), this, &CMainFrame::OpenMultiSend);
+    multiSend->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
+    options->addAction(QStringLiteral("Stop tic counter"), this,
+                       [this] { m_view.m_timers.Tic().StopTicCounter(); });
+    options->addAction(tr("&Function Keys..."), this, [this] {
+        CFunctionKeyDialog dialog(m_config, this);
+        dialog.exec();
+    });
+    options->addAction(tr("&NumPad..."), this, [this] {
+        CNumPadDialog dialog(m_config, this);
+        dialog.exec();
+    });
+    options->addSeparator();
+    options->addAction(QStringLiteral("Term &font..."), this, &CMainFrame::ChooseTerminalFont);
+    options->addAction(QStringLiteral("Input font..."), this, &CMainFrame::ChooseInputFont);
+    options->addSeparator();
+    options->addAction(QStringLiteral("&Info..."), this, &CMainFrame::ShowInfo);
+    m_screen->SetOptionsMenu(options);
+}
+
+void CMainFrame::SetAliasRecordingHooks(std::function<void()> start, std::function<void()> finish) {
+    m_startRecording = std::move(start);
+    m_finishRecording = std::move(finish);
+    m_recordAction->setEnabled(static_cast<bool>(m_startRecording));
+    m_finishAction->setEnabled(static_cast<bool>(m_finishRecording));
+}
+
+void CMainFrame::OpenHistoryList() {
+    CHistoryDialog dialog(
+        m_view.m_inputLine,
+        [this](std::string_view text, bool echo, bool raw) {
+            return m_view.SendLine(text, echo, raw);
+        },
+        this);
+    dialog.exec();
+    m_input->Refresh();
+    m_input->setFocus();
+}
+
+void CMainFrame::OpenMultiSend() {
+    if (m_multiSend) {
+        m_multiSend->raise();
+        m_multiSend->activateWindow();
+        return;
+    }
+    m_multiSend = new CMultiSendDialog(m_view.m_multiLineSend, m_config.EditWrap != 0, this);
+    const std::string section = m_config.ProfileName() + EDITOR_SETTINGS_SUFFIX;
+    if (m_settings != nullptr) {
+        if (const std::optional<std::string> saved =
+                m_settings->GetString(section, GEOMETRY_VALUE)) {
+            m_multiSend->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*saved)));
+        }
+    }
+    connect(m_multiSend, &QDialog::finished, this, [this, section] {
+        if (m_settings != nullptr && m_multiSend) {
+            m_settings->SetString(section, GEOMETRY_VALUE,
+                                  m_multiSend->saveGeometry().toBase64().toStdString());
+        }
+        m_input->setFocus();
+    });
+    m_multiSend->show();
+    // Typing goes into the new window at once.
+    m_multiSend->activateWindow();
+    m_multiSend->Edit()->setFocus();
+}
+
+void CMainFrame::ClickCustomButton(std::size_t index, bool shift) {
+    if (index >= m_customButtons.size()) {
+        return;
+    }
+    if (shift) {
+        CCustomButtonDialog dialog(m_config.cbuts[index], this);
+        if (dialog.exec() == QDialog::Accepted) {
+            RefreshCustomButtons();
+        }
+    } else {
+        m_view.RunCustomButton(index);
+    }
+    FocusAfterButton();
+}
+
+void CMainFrame::ChooseTerminalFont() {
+    bool ok = false;
+    const QFont font =
+        QFontDialog::getFont(&ok, font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]), this,
+                             tr("Terminal font"), QFontDialog::MonospacedFonts);
+    if (!ok) {
+        return;
+    }
+    m_config.fonts[FONT_TERMINAL] = font_mapping::FromQFont(font);
+    m_screen->SetTerminalFont(font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]));
+    m_config.SaveConfig();
+}
+
+void CMainFrame::ChooseInputFont() {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, m_input->font(), this, tr("Input line font"));
+    if (!ok) {
+        return;
+    }
+    m_config.fonts[FONT_INPUT] = font_mapping::FromQFont(font);
+    m_input->setFont(font_mapping::ToQFont(m_config.fonts[FONT_INPUT]));
+    m_input->updateGeometry();
+    m_config.SaveConfig();
+}
+
+void CMainFrame::ShowInfo() {
+    m_view.ShowMessage(MccpInfoText(m_view.m_pMccp.get(), m_config.MCCP2 != 0), true);
+    QMessageBox::about(this, tr("About DezUzivoz"),
+                       tr("<b>DezUzivoz</b><br>A MUD client.<br>Profile: %1")
+                           .arg(FromCoreText(m_config.ProfileName()).toHtmlEscaped()));
+}
+
+CMultiSendDialog* CMainFrame::MultiSendWindow() const {
+    return m_multiSend;
+}

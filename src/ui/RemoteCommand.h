@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Instances;
+class UiHost;
+
+// Command files that hand a command line from one running copy to the copy running
+// another profile: "<install dir>/cmdtmp/<profile>.cmd", the command and one line feed.
+namespace remote_command {
+
+// Only this much of the file's first line is used.
+inline constexpr std::size_t TEXT_MAX = 1023;
+inline constexpr const char* FILE_SUFFIX = ".cmd";
+
+std::filesystem::path CommandFilePath(const std::filesystem::path& installDir,
+                                      std::string_view profile);
+
+// Writes (or rewrites) the target's command file and tells the running copies; a file
+// that cannot be made is reported as "Unable to open %s for writing." and nothing is told.
+bool Send(const std::filesystem::path& installDir, std::string_view profile, std::string_view text,
+          UiHost& ui, Instances& instances);
+
+// This copy's command, if its file exists: the first line (at most TEXT_MAX characters),
+// the file deleted before the command is handed on, so it runs at most once.
+std::optional<std::string> Take(const std::filesystem::path& installDir, std::string_view profile);
+
+} // namespace remote_command
