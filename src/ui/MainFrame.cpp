@@ -70,6 +70,7 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
 void CMainFrame::BuildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("E&xit"), this, &QWidget::close);
+    m_fileMenu = file;
 
     QMenu* network = menuBar()->addMenu(tr("&Network"));
     QMenu* term = network->addMenu(tr("Zez&Term"));

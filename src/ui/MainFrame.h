@@ -9,6 +9,7 @@ class CZezConfig;
 class QDockWidget;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 
 // The application window: the Main MudScreen over an input line, the menus, the status
@@ -23,6 +24,7 @@ public:
     QLineEdit* InputLine() const { return m_input; }
     QPlainTextEdit* DebugLog() const { return m_debugLog; }
     QLabel* MessagePane() const { return m_messagePane; }
+    QMenu* FileMenu() const { return m_fileMenu; }
 
 private:
     void BuildMenus();
@@ -33,6 +35,7 @@ private:
     CMudScreenWidget* m_screen = nullptr;
     QLineEdit* m_input = nullptr;
     QLabel* m_messagePane = nullptr;
+    QMenu* m_fileMenu = nullptr;
     QDockWidget* m_debugDock = nullptr;
     QPlainTextEdit* m_debugLog = nullptr;
 };
