@@ -22,7 +22,12 @@ protected:
         return values;
     }
 
-    CProfileDirectory m_dir{m_installDir};
+    void SetUp() override {
+        InstallTest::SetUp();
+        m_dir = CProfileDirectory(m_installDir);
+    }
+
+    CProfileDirectory m_dir{""};
     CZezConfig m_current;
 };
 

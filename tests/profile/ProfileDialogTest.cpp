@@ -20,7 +20,12 @@ protected:
         m_store.SetInt(name + "-SplitterPositions", "Top", 100);
     }
 
-    CProfileDirectory m_dir{m_installDir};
+    void SetUp() override {
+        InstallTest::SetUp();
+        m_dir = CProfileDirectory(m_installDir);
+    }
+
+    CProfileDirectory m_dir{""};
 };
 
 TEST_F(ProfileDialogTest, OddListLinesNeverHideOrInventProfiles) {
