@@ -158,6 +158,8 @@ void CProfileControl::Import(const ImportCommand& command) {
         m_view.ApplySettings();
     }
     if (command.reapplyWindow) {
+        // Re-applied from the store: the window must not jump back to where it last was.
+        SavePlacement();
         ShowFrame();
         ReapplyWindow();
     }
