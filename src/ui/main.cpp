@@ -102,6 +102,13 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "%s\n", problem->c_str());
             return 1;
         }
+        std::error_code error;
+        if (!profiles.ProfileExists(profileName) &&
+            !std::filesystem::is_directory(profiles.ProfileDir(profileName), error)) {
+            std::fprintf(stderr, "No profile named %s in %s.\n", profileName.c_str(),
+                         installDir.c_str());
+            return 1;
+        }
     } else {
         const ProfileChooser chooser{profiles, config, ui, &instances, &store};
         const std::optional<std::string> chosen = PickProfile(nullptr, chooser);
