@@ -26,14 +26,20 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-# The demo profile follows the server's port.
-scenario=$(mktemp)
-{ cat demo/make-profile.scn; } | sed "s/^save$/set IpPort $port\nsave/" >"$scenario"
-"$bin/tools/replay/dezuzivoz-replay" --install-dir "$home" --profile demo "$scenario" >/dev/null
-rm -f "$scenario"
+# The demo profile for the stand-in server: made on first use (no profiles.cfg yet) and
+# kept pointing at the server's port while it is listed; once deleted it stays deleted.
+if [ ! -e "$home/profiles.cfg" ] || grep -qxE $'demo\r?' "$home/profiles.cfg"; then
+  scenario=$(mktemp)
+  sed "s/^save$/set IpPort $port\nsave/" demo/make-profile.scn >"$scenario"
+  mkdir -p "$home/profiles/demo" "$home/binary" "$home/text" "$home/cmdtmp" "$home/objids"
+  "$bin/tools/replay/dezuzivoz-replay" --install-dir "$home" --profile demo "$scenario" >/dev/null
+  rm -f "$scenario"
+  grep -qxE $'demo\r?' "$home/profiles.cfg" 2>/dev/null || printf 'demo\n' >>"$home/profiles.cfg"
+fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  "$bin/src/ui/dezuzivoz" --install-dir "$home" --profile demo
+  # The profile dialog picks the profile (straight in while demo is the only one).
+  "$bin/src/ui/dezuzivoz" --install-dir "$home"
 else
   echo "No display: running the session headless against the stand-in server on port $port."
   "$bin/tools/replay/dezuzivoz-replay" --network --install-dir "$home" --profile demo demo/network.scn

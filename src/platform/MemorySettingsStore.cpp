@@ -4,15 +4,22 @@
 #include <fstream>
 #include <system_error>
 
-int SettingsStore::GetInt(std::string_view section, std::string_view name, int fallback) const {
+std::optional<int> SettingsStore::GetInt(std::string_view section, std::string_view name) const {
     const std::optional<std::string> text = GetString(section, name);
     if (!text) {
-        return fallback;
+        return std::nullopt;
     }
     int value = 0;
     const char* end = text->data() + text->size();
     const auto [stop, error] = std::from_chars(text->data(), end, value);
-    return error == std::errc() && stop == end ? value : fallback;
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int SettingsStore::GetInt(std::string_view section, std::string_view name, int fallback) const {
+    return GetInt(section, name).value_or(fallback);
 }
 
 void SettingsStore::SetInt(std::string_view section, std::string_view name, int value) {
@@ -63,6 +70,13 @@ void CMemorySettingsStore::Remove(std::string_view section, std::string_view nam
     const auto value = found->second.find(name);
     if (value != found->second.end()) {
         found->second.erase(value);
+    }
+}
+
+void CMemorySettingsStore::RemoveSection(std::string_view section) {
+    const auto found = m_sections.find(section);
+    if (found != m_sections.end()) {
+        m_sections.erase(found);
     }
 }
 

@@ -18,6 +18,8 @@ public:
     void SetString(std::string_view section, std::string_view name,
                    std::string_view value) override;
     void Remove(std::string_view section, std::string_view name) override;
+    void RemoveSection(std::string_view section) override;
+    bool HasSection(std::string_view section) const { return m_sections.count(section) != 0; }
     // Writes the INI file through a temporary file, so a failed write keeps the old one.
     bool Flush() override;
 

@@ -37,6 +37,11 @@ public:
     // A Yes/No question; No is the default answer.
     virtual bool AskYesNo(std::string_view /*prompt*/) { return false; }
 
+    // A Yes/No question with its caption and a warning icon; No is the default answer.
+    virtual bool Confirm(std::string_view prompt, std::string_view /*caption*/) {
+        return AskYesNo(prompt);
+    }
+
     // An input box with a prompt and a starting text; nullopt: Cancel.
     virtual std::optional<std::string> AskText(std::string_view /*prompt*/,
                                                std::string_view /*initial*/) {

@@ -1,3 +1,4 @@
+#include "platform/SettingsStore.h"
 #include "platform/UiHost.h"
 #include "profile/ProfileText.h"
 #include "profile/ZezConfig.h"
@@ -198,6 +199,9 @@ bool CZezConfig::SaveConfig(const std::optional<std::filesystem::path>& path) {
             Status(message);
         }
         return false;
+    }
+    if (m_settings != nullptr) {
+        m_settings->SetInt("Global", "AlwaysProfile", AlwaysProfile != 0 ? 1 : 0);
     }
     for (const ProfileFile file : SAVE_ORDER) {
         SaveFile(file);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class SettingsStore;
 class UiHost;
 
 // The files of a profile besides zez.cfg, one reader and one writer each.
@@ -199,6 +200,8 @@ public:
 
     // Messages go to this host; none set: they are dropped.
     void SetUiHost(UiHost* ui) { m_ui = ui; }
+    // Where SaveConfig writes AlwaysProfile ("Global"); none set: it is not written.
+    void SetSettingsStore(SettingsStore* store) { m_settings = store; }
     // Where "Unable to open zez.cfg for writing." goes while a session view exists.
     void SetScreenMessage(std::function<void(std::string_view)> sink) {
         m_screenMessage = std::move(sink);
@@ -250,6 +253,7 @@ private:
     std::filesystem::path m_installDir{"."};
     std::string m_profileName;
     UiHost* m_ui = nullptr;
+    SettingsStore* m_settings = nullptr;
     std::function<void(std::string_view)> m_screenMessage;
     // Files that exist on disk but were never read in: saving keeps them as .bak.
     std::set<ProfileFile> m_unreadFiles;

@@ -20,6 +20,7 @@ class CZezConfig;
 class QAction;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -76,6 +77,7 @@ public:
     // Takes this profile's command file, if one waits: shown, put into the input line and
     // submitted right after. False when there was none.
     bool ReceiveRemoteCommand();
+    QMenu* FileMenu() const { return m_fileMenu; }
 
 private:
     void BuildCentral();
@@ -106,6 +108,7 @@ private:
     QLabel* m_mccpPane = nullptr;
     QLabel* m_pingPane = nullptr;
     QProgressBar* m_progress = nullptr;
+    QMenu* m_fileMenu = nullptr;
     QDockWidget* m_debugDock = nullptr;
     QPlainTextEdit* m_debugLog = nullptr;
     QAction* m_recordAction = nullptr;

@@ -61,6 +61,7 @@ QAction* CMainFrame::FindAction(const QString& text) const {
 void CMainFrame::BuildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("E&xit"), this, &QWidget::close);
+    m_fileMenu = file;
 
     QMenu* network = menuBar()->addMenu(tr("&Network"));
     QMenu* term = network->addMenu(tr("Zez&Term"));

@@ -4,10 +4,14 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtSoundPlayer.h"
 #include "platform/qt/QtUiHost.h"
+#include "profile/ProfileLoad.h"
+#include "profile/Profiles.h"
 #include "profile/ZezConfig.h"
 #include "ui/DemoFeed.h"
 #include "ui/MainFrame.h"
 #include "ui/MudScreenWidget.h"
+#include "ui/ProfileControl.h"
+#include "ui/ProfileDialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,8 +22,6 @@
 
 namespace {
 
-// The profile used when none is named.
-constexpr const char* DEFAULT_PROFILE = "demo";
 // The session's cursor blink timer.
 constexpr int TIMER_CURSOR_BLINK = 59;
 constexpr int CURSOR_STYLE_LINE = 1;
@@ -73,17 +75,53 @@ int main(int argc, char* argv[]) {
     parser.addOption(profileOption);
     parser.process(app);
 
+    CQtSettingsStore store;
+    std::optional<std::filesystem::path> installOverride;
+    if (parser.isSet(installOption)) {
+        installOverride = parser.value(installOption).toStdString();
+    }
+    const std::filesystem::path installDir = ResolveInstallDir(&store, installOverride);
+    if (!QDir::setCurrent(QString::fromStdString(installDir.string()))) {
+        std::fprintf(stderr, "Unable to use %s as the install directory.\n", installDir.c_str());
+    }
+
     CZezConfig config;
     CQtUiHost ui;
     config.SetUiHost(&ui);
-    const QString profileName =
-        parser.isSet(profileOption) ? parser.value(profileOption) : QString(DEFAULT_PROFILE);
-    const QString installDir =
-        parser.isSet(installOption) ? parser.value(installOption) : QDir::currentPath();
-    config.SetProfile(installDir.toStdString(), profileName.toStdString());
+    config.SetSettingsStore(&store);
+    config.AlwaysProfile = store.GetInt(GLOBAL_SECTION, ALWAYS_PROFILE_VALUE).value_or(0);
+    config.SetProfile(installDir, "");
+    const CProfileDirectory profiles(installDir);
+    CQtInstances instances(installDir);
+
+    std::string profileName;
     if (parser.isSet(profileOption)) {
-        // Settings and lists come from the profile before any window exists.
-        config.LoadConfig(std::nullopt, true);
+        // Named on the command line: no dialog.
+        profileName = ToCoreText(parser.value(profileOption));
+        if (const std::optional<std::string> problem = ProfileNameProblem(profileName)) {
+            std::fprintf(stderr, "%s\n", problem->c_str());
+            return 1;
+        }
+        std::error_code error;
+        if (!profiles.ProfileExists(profileName) &&
+            !std::filesystem::is_directory(profiles.ProfileDir(profileName), error)) {
+            std::fprintf(stderr, "No profile named %s in %s.\n", profileName.c_str(),
+                         installDir.c_str());
+            return 1;
+        }
+    } else {
+        const ProfileChooser chooser{profiles, config, ui, &instances, &store};
+        const std::optional<std::string> chosen = PickProfile(nullptr, chooser);
+        if (!chosen) {
+            return 0;
+        }
+        profileName = *chosen;
+    }
+    // Settings and lists come from the profile before any window exists.
+    LoadProfile(config, profiles, profileName);
+    if (!instances.ClaimProfile(profileName)) {
+        // The user chose to run a profile that another copy runs too.
+        std::fprintf(stderr, "Profile %s is also running in another copy.\n", profileName.c_str());
     }
     for (const QString& assignment : parser.values(setOption)) {
         if (!ApplySetting(config, assignment)) {
@@ -98,19 +136,14 @@ int main(int argc, char* argv[]) {
     view.SetSoundPlayer(&sound);
     view.ApplySettings();
 
-    CQtSettingsStore settings;
-    CQtInstances instances(config.InstallDir());
-    if (!instances.ClaimProfile(config.ProfileName())) {
-        std::fprintf(stderr, "Profile %s is already running in another copy.\n",
-                     qPrintable(profileName));
-    }
-
-    CMainFrame frame(view, config, ui, profileName);
+    CMainFrame frame(view, config, ui, FromCoreText(profileName));
     frame.SetInstances(&instances);
-    frame.SetSettingsStore(&settings);
+    frame.SetSettingsStore(&store);
     ui.SetParentWidget(&frame);
+    CProfileControl profileControl(frame, view, config, ui, store, instances);
+    profileControl.AddMenus(frame.FileMenu());
     StartCursorBlink(loop, config, *frame.ScreenWidget());
-    frame.show();
+    profileControl.ShowFrame();
 
     CDemoFeed* feed = nullptr;
     if (parser.isSet(demoOption)) {

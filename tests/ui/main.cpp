@@ -1,6 +1,7 @@
 #include "InputLineWidgetTest.h"
 #include "MainFrameTest.h"
 #include "MudScreenWidgetTest.h"
+#include "ProfileWizardTest.h"
 #include "QtEventLoopTest.h"
 #include "RemoteCommandTest.h"
 
@@ -14,9 +15,11 @@ int main(int argc, char* argv[]) {
     CInputLineWidgetTest inputLine;
     CMainFrameTest mainFrame;
     CRemoteCommandTest remoteCommand;
+    CProfileWizardTest profileWizard;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine,
-                                                         &mainFrame, &remoteCommand}) {
+                                                         &mainFrame, &remoteCommand,
+                                                         &profileWizard}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

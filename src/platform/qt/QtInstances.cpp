@@ -15,7 +15,7 @@ constexpr mode_t LOCK_FILE_MODE = 0644;
 } // namespace
 
 CQtInstances::CQtInstances(std::filesystem::path installDir, QObject* parent)
-    : QObject(parent), m_commandDir(std::move(installDir) / COMMAND_DIR) {
+    : QObject(parent), m_commandDir(installDir / COMMAND_DIR), m_locks(installDir) {
     std::error_code ignored;
     std::filesystem::create_directories(m_commandDir, ignored);
     m_watcher.addPath(QString::fromStdString(m_commandDir.string()));
@@ -23,36 +23,10 @@ CQtInstances::CQtInstances(std::filesystem::path installDir, QObject* parent)
             &CQtInstances::commandSignalled);
 }
 
-CQtInstances::~CQtInstances() {
-    ReleaseLock();
-}
-
-std::filesystem::path CQtInstances::LockPath(std::string_view profile) const {
-    std::string name(profile);
-    name += LOCK_SUFFIX;
-    return m_commandDir / name;
-}
+CQtInstances::~CQtInstances() = default;
 
 bool CQtInstances::ClaimProfile(const std::string& profile) {
-    ReleaseLock();
-    const int fd = ::open(LockPath(profile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, LOCK_FILE_MODE);
-    if (fd < 0) {
-        return false;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_lockFd = fd;
-    return true;
-}
-
-void CQtInstances::ReleaseLock() {
-    if (m_lockFd >= 0) {
-        // The file stays: removing it could race with a copy that is about to lock it.
-        ::close(m_lockFd);
-        m_lockFd = -1;
-    }
+    return m_locks.Hold(profile);
 }
 
 std::filesystem::path CQtInstances::RaisePath(std::string_view profile) const {
@@ -62,15 +36,15 @@ std::filesystem::path CQtInstances::RaisePath(std::string_view profile) const {
 }
 
 bool CQtInstances::IsProfileRunning(std::string_view profile) {
-    return LockHeld(LockPath(profile));
+    return m_locks.IsProfileRunning(profile);
 }
 
-std::vector<std::string> CQtInstances::RunningProfiles() const {
+std::vector<std::string> CQtInstances::RunningProfiles() {
     std::vector<std::string> profiles;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_commandDir, error)) {
         const std::filesystem::path& path = entry.path();
-        if (path.extension() == LOCK_SUFFIX && LockHeld(path)) {
+        if (path.extension() == LOCK_SUFFIX && m_locks.IsProfileRunning(path.stem().string())) {
             profiles.push_back(path.stem().string());
         }
     }
@@ -88,17 +62,6 @@ void CQtInstances::AskToRaise(std::string_view profile) {
 
 bool CQtInstances::TakeRaiseRequest(std::string_view profile) {
     return ::unlink(RaisePath(profile).c_str()) == 0;
-}
-
-bool CQtInstances::LockHeld(const std::filesystem::path& lockFile) {
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    // A lock held through another open file (another copy, or this one) refuses ours.
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
 }
 
 void CQtInstances::SignalCommand() {

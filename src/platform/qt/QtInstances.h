@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Instances.h"
+#include "platform/ProfileLockInstances.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -34,7 +35,7 @@ public:
     const std::filesystem::path& CommandDir() const { return m_commandDir; }
 
     // The profiles that running copies hold, in name order.
-    std::vector<std::string> RunningProfiles() const;
+    std::vector<std::string> RunningProfiles();
     // Asks the copy running the profile to bring its window forward (Ctrl+Tab).
     void AskToRaise(std::string_view profile);
     // Whether another copy asked this profile's window forward; the request is used up.
@@ -48,13 +49,11 @@ signals:
     void commandSignalled();
 
 private:
-    void ReleaseLock();
-    std::filesystem::path LockPath(std::string_view profile) const;
     std::filesystem::path RaisePath(std::string_view profile) const;
-    static bool LockHeld(const std::filesystem::path& lockFile);
 
     std::filesystem::path m_commandDir;
     QFileSystemWatcher m_watcher;
-    int m_lockFd = -1;
+    // Which profiles run: one lock file per profile, held by the copy that runs it.
+    CProfileLockInstances m_locks;
     unsigned m_signalCount = 0;
 };

@@ -36,3 +36,7 @@ bool CQtSettingsStore::Flush() {
     m_settings.sync();
     return m_settings.status() == QSettings::NoError;
 }
+
+void CQtSettingsStore::RemoveSection(std::string_view section) {
+    m_settings.remove(FromCoreText(section));
+}

@@ -18,6 +18,7 @@ public:
     void SetString(std::string_view section, std::string_view name,
                    std::string_view value) override;
     void Remove(std::string_view section, std::string_view name) override;
+    void RemoveSection(std::string_view section) override;
     bool Flush() override;
 
     using SettingsStore::GetString;

@@ -58,6 +58,12 @@ bool CQtUiHost::AskYesNo(std::string_view prompt) {
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool CQtUiHost::Confirm(std::string_view prompt, std::string_view caption) {
+    return QMessageBox::warning(m_parent.data(), FromCoreText(caption), FromCoreText(prompt),
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<std::string> CQtUiHost::AskText(std::string_view prompt, std::string_view initial) {
     bool ok = false;
     const QString text =

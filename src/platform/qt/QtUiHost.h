@@ -21,6 +21,7 @@ public:
     void StatusLine(std::string_view text) override;
     void MessageBox(std::string_view text, std::string_view caption) override;
     bool AskYesNo(std::string_view prompt) override;
+    bool Confirm(std::string_view prompt, std::string_view caption) override;
     std::optional<std::string> AskText(std::string_view prompt, std::string_view initial) override;
     std::optional<DialogPair> AskMudAddress(std::string_view address,
                                             std::string_view port) override;

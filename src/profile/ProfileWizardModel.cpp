@@ -1,0 +1,66 @@
+#include "profile/ProfileWizardModel.h"
+
+#include "platform/UiHost.h"
+#include "profile/Profiles.h"
+#include "profile/ZezConfig.h"
+
+#include <array>
+#include <system_error>
+
+namespace {
+
+constexpr const char* ERROR_CAPTION = "Error...";
+constexpr const char* CONFIG_FILE = "zez.cfg";
+
+constexpr std::array AFFILIATED_MUDS = {
+    AffiliatedMud{"Stand-in server (this machine)", "localhost", "4000"},
+    AffiliatedMud{"Aardwolf", "aardmud.org", "4000"},
+    AffiliatedMud{"Achaea", "achaea.com", "23"},
+    AffiliatedMud{"BatMUD", "batmud.bat.org", "23"},
+    AffiliatedMud{"Discworld", "discworld.starturtle.net", "4242"},
+    AffiliatedMud{"Materia Magica", "materiamagica.com", "4000"},
+};
+
+} // namespace
+
+std::span<const AffiliatedMud> AffiliatedMuds() {
+    return AFFILIATED_MUDS;
+}
+
+ProfileCreation CreateProfile(const CProfileDirectory& dir, const CZezConfig& current,
+                              const CNewProfile& values, UiHost& ui) {
+    if (const std::optional<std::string> problem = ProfileNameProblem(values.name)) {
+        ui.MessageBox(*problem, ERROR_CAPTION);
+        return ProfileCreation::Refused;
+    }
+    std::error_code error;
+    // A directory that holds settings but lost its line in profiles.cfg is still a
+    // profile: creating over it would overwrite its files.
+    if (dir.ProfileExists(values.name) ||
+        std::filesystem::exists(dir.ProfileDir(values.name) / CONFIG_FILE, error)) {
+        ui.MessageBox("Profile already exists!", ERROR_CAPTION);
+        return ProfileCreation::Refused;
+    }
+    if (!dir.CreateSharedDirectories() || !dir.CreateProfileDirectory(values.name)) {
+        ui.MessageBox("Error adding profile!", ERROR_CAPTION);
+        ui.StatusLine("Unable to create the profile's directories in " + dir.InstallDir().string() +
+                      ".");
+        return ProfileCreation::Failed;
+    }
+
+    CZezConfig profile = current;
+    profile.SetProfile(dir.InstallDir(), values.name);
+    profile.ResetToDefaults();
+    profile.Username = values.username;
+    profile.Password = values.password;
+    profile.SavePassword = values.savePassword ? 1 : 0;
+    profile.AutoTermCheck = values.autoConnect ? 1 : 0;
+    profile.IpAddress = values.address;
+    profile.IpPort = values.port;
+    if (!profile.SaveConfig() || !dir.AppendProfile(values.name)) {
+        dir.DeleteProfileFiles(values.name);
+        ui.MessageBox("Error adding profile!", ERROR_CAPTION);
+        return ProfileCreation::Failed;
+    }
+    return ProfileCreation::Created;
+}

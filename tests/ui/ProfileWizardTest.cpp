@@ -1,0 +1,116 @@
+#include "ProfileWizardTest.h"
+
+#include "platform/MemorySettingsStore.h"
+#include "platform/UiHost.h"
+#include "profile/ProfileText.h"
+#include "profile/Profiles.h"
+#include "profile/ZezConfig.h"
+#include "ui/ProfileDialog.h"
+#include "ui/ProfileWizard.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CBoxes : public UiHost {
+public:
+    void StatusLine(std::string_view) override {}
+    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
+    bool Confirm(std::string_view, std::string_view) override { return true; }
+    std::vector<std::string> boxes;
+};
+
+std::filesystem::path PathOf(const QTemporaryDir& dir) {
+    return dir.path().toStdString();
+}
+
+} // namespace
+
+void CProfileWizardTest::NextNeedsAUsableName() {
+    QTemporaryDir install;
+    const CProfileDirectory dir(PathOf(install));
+    const CZezConfig config;
+    CBoxes ui;
+    CProfileWizard wizard(dir, config, ui);
+    wizard.show();
+    QAbstractButton* next = wizard.button(QWizard::NextButton);
+    QVERIFY(!next->isEnabled());
+    QTest::keyClicks(wizard.NameEdit(), "a/b");
+    QVERIFY(next->isEnabled());
+    next->click();
+    QCOMPARE(wizard.currentId(), 0);
+    QCOMPARE(ui.boxes.size(), std::size_t{1});
+
+    wizard.NameEdit()->setText("fine");
+    next->click();
+    QCOMPARE(wizard.currentId(), 1);
+    // The first affiliated MUD is the stand-in server on this machine.
+    wizard.MudList()->setCurrentRow(0);
+    QCOMPARE(wizard.AddressEdit()->text(), QString("localhost"));
+    QCOMPARE(wizard.PortEdit()->text(), QString("4000"));
+}
+
+void CProfileWizardTest::FinishOnATakenNameShowsTheWizardAgainWithItsValues() {
+    QTemporaryDir install;
+    const CProfileDirectory dir(PathOf(install));
+    QVERIFY(WriteFileAtomic(dir.ListPath(), "taken\n"));
+    const CZezConfig config;
+    CBoxes ui;
+    CProfileWizard wizard(dir, config, ui);
+    wizard.show();
+    wizard.NameEdit()->setText("taken");
+    wizard.AddressEdit()->setText("mud.example");
+    wizard.accept();
+    QCOMPARE(ui.boxes, std::vector<std::string>{"Profile already exists!"});
+    QVERIFY(wizard.isVisible());
+    QCOMPARE(wizard.currentId(), 0);
+    QCOMPARE(wizard.NameEdit()->text(), QString("taken"));
+    QCOMPARE(wizard.AddressEdit()->text(), QString("mud.example"));
+
+    wizard.NameEdit()->setText("fresh");
+    wizard.accept();
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
+    QCOMPARE(wizard.Created(), std::string("fresh"));
+    QCOMPARE(ReadFileBytes(dir.ListPath()).value_or(""), std::string("taken\nfresh\n"));
+}
+
+void CProfileWizardTest::DialogTicksDefaultAndDeletes() {
+    QTemporaryDir install;
+    const CProfileDirectory dir(PathOf(install));
+    QVERIFY(WriteFileAtomic(dir.ListPath(), "one\ntwo\n"));
+    QVERIFY(WriteFileAtomic(dir.DefaultPath(), "two\n"));
+    const CZezConfig config;
+    CBoxes ui;
+    CMemorySettingsStore store;
+    CProfileDialogModel model(dir, ui, nullptr, &store, "one", false);
+    QVERIFY(model.Open() == CProfileDialogModel::Opening::Show);
+    CProfileDialog dialog(model, dir, config, ui);
+    QCOMPARE(dialog.ExitButton()->text(), QString("Close"));
+    QCOMPARE(dialog.List()->currentRow(), 1);
+    QVERIFY(dialog.DefaultBox()->isChecked());
+
+    dialog.DefaultBox()->click();
+    QVERIFY(!std::filesystem::exists(dir.DefaultPath()));
+    dialog.List()->setCurrentRow(0);
+    dialog.DefaultBox()->click();
+    QCOMPARE(ReadFileBytes(dir.DefaultPath()).value_or(""), std::string("one\n"));
+
+    dialog.List()->setCurrentRow(1);
+    QVERIFY(!dialog.DefaultBox()->isChecked());
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->text() == "&Delete") {
+            button->click();
+        }
+    }
+    QCOMPARE(dialog.List()->count(), 1);
+    QCOMPARE(ReadFileBytes(dir.ListPath()).value_or(""), std::string("one\n"));
+}

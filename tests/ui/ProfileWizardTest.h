@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+class CProfileWizardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void NextNeedsAUsableName();
+    void FinishOnATakenNameShowsTheWizardAgainWithItsValues();
+    void DialogTicksDefaultAndDeletes();
+};
