@@ -17,9 +17,8 @@ int main(int argc, char* argv[]) {
     CRemoteCommandTest remoteCommand;
     CProfileWizardTest profileWizard;
     int failures = 0;
-    for (QObject* test : std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine,
-                                                         &mainFrame, &remoteCommand,
-                                                         &profileWizard}) {
+    for (QObject* test : std::initializer_list<QObject*>{
+             &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
