@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 // A listening socket on 127.0.0.1 with one accepted connection, for tests that need a
@@ -14,13 +15,17 @@
 class LoopbackServer {
 public:
     static constexpr int WAIT_MS = 5000;
+    static constexpr std::uint16_t FIRST_PORT = 20000;
+    static constexpr std::uint16_t LAST_PORT = 31999;
 
     LoopbackServer() {
         m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         // The client takes ports below 32000 only, so the kernel's pick will not do.
-        static std::uint16_t next = static_cast<std::uint16_t>(20000 + getpid() % 10000);
+        // A random start, so that test processes running side by side seldom meet.
+        static std::uint16_t next = static_cast<std::uint16_t>(
+            FIRST_PORT + std::random_device{}() % (LAST_PORT - FIRST_PORT));
         for (int attempt = 0; attempt < 2000; ++attempt) {
-            next = static_cast<std::uint16_t>(next >= 31999 ? 20000 : next + 1);
+            next = static_cast<std::uint16_t>(next >= LAST_PORT ? FIRST_PORT : next + 1);
             sockaddr_in address{};
             address.sin_family = AF_INET;
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

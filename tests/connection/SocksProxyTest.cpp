@@ -25,15 +25,29 @@ extern char** environ;
 namespace {
 
 constexpr const char* DANTED = "/usr/sbin/danted";
+constexpr int START_ATTEMPTS = 3;
+constexpr int READY_POLLS = 200;
+constexpr int READY_POLL_MS = 25;
 
 // The proxy, started on a free port for one test and stopped after it.
 class DanteProxy {
 public:
     DanteProxy() {
+        // A port taken between our check and the proxy's bind makes it give up: try again
+        // on another one.
+        for (int attempt = 0; attempt < START_ATTEMPTS && !m_ready; ++attempt) {
+            Start();
+        }
+    }
+    ~DanteProxy() { Stop(); }
+
+    bool Ready() const { return m_ready; }
+
+    void Start() {
+        Stop();
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("dez-dante-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
-        // Take a free port, then hand it to the proxy.
         port = LoopbackServer().Port();
         const std::filesystem::path config = folder / "danted.conf";
         std::ofstream(config)
@@ -52,8 +66,13 @@ public:
             m_pid = -1;
             return;
         }
-        // Ready once it accepts connections.
-        for (int attempt = 0; attempt < 200 && !m_ready; ++attempt) {
+        // Ready once it accepts connections; a proxy that exited will not become ready.
+        for (int wait = 0; wait < READY_POLLS && !m_ready; ++wait) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return;
+            }
             const int fd = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in address{};
             address.sin_family = AF_INET;
@@ -62,19 +81,20 @@ public:
             m_ready = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
             close(fd);
             if (!m_ready) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                std::this_thread::sleep_for(std::chrono::milliseconds(READY_POLL_MS));
             }
         }
     }
-    ~DanteProxy() {
+
+    void Stop() {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             int status = 0;
             waitpid(m_pid, &status, 0);
+            m_pid = -1;
         }
+        m_ready = false;
     }
-
-    bool Ready() const { return m_ready; }
 
     std::string port;
 

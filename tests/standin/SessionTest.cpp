@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr int WAIT_MS = 5000;
 
 // A free loopback port below 32000, the highest the client accepts.
 std::string FreeLowPort() {
-    static int next = 20000 + getpid() % 10000;
+    static int next = 20000 + static_cast<int>(std::random_device{}() % 10000);
     for (int attempt = 0; attempt < 2000; ++attempt) {
         next = next >= 31999 ? 20000 : next + 1;
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
