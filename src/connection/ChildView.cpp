@@ -68,15 +68,6 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     m_config.SetUiHost(&ui);
     m_pInputSession = std::make_unique<CSessionInput>(*this);
     m_pInput = std::make_unique<CCommandPipeline>(config, ui, *m_pInputSession);
-    // The input line, keys, buttons and events reach the pipeline.
-    m_sendInputTextHook = [this](std::string_view text, bool addToHistory, bool echo) {
-        SendInputText(text, addToHistory, echo);
-    };
-    m_expandReactionHook = [this](std::string_view text) {
-        std::string out;
-        ExpandReaction(text, out);
-        return out;
-    };
     ApplySettings();
     WireSessionParts();
 }

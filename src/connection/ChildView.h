@@ -101,8 +101,8 @@ public:
 
     // --- Timers, events, tic counter, AFK, session log, input line -----------------------
 
-    // The command pipeline as the input line, function keys and events reach it. Until
-    // they are set, input goes out line by line with SendLine and reactions unexpanded.
+    // Stand in for the command pipeline where the input line, function keys and events
+    // reach it (tests watch what arrives); unset, the pipeline takes it.
     using SendInputTextHook =
         std::function<void(std::string_view text, bool addToHistory, bool echo)>;
     using ExpandReactionHook = std::function<std::string(std::string_view text)>;

@@ -69,20 +69,16 @@ void CChildView::SubmitToPipeline(std::string_view text, bool addToHistory, bool
         m_sendInputTextHook(text, addToHistory, echo);
         return;
     }
-    // Without the pipeline: one plain line per piece, as typed.
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view piece = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (addToHistory) {
-            m_inputLine.AddToHistory(piece);
-        }
-        SendLine(piece, echo, false);
-    }
+    SendInputText(text, addToHistory, echo);
 }
 
 std::string CChildView::ExpandForEvent(std::string_view text) {
-    return m_expandReactionHook ? m_expandReactionHook(text) : std::string(text);
+    if (m_expandReactionHook) {
+        return m_expandReactionHook(text);
+    }
+    std::string out;
+    ExpandReaction(text, out);
+    return out;
 }
 
 void CChildView::ScrollScreen(ScreenScroll how) {
