@@ -58,7 +58,8 @@ private:
 
 CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     : m_screen(config), m_timers(config, loop, ui), m_log(ui), m_inputLine(config),
-      m_multiLineSend(config), m_config(config), m_ui(ui), m_loop(loop), m_dialer(tcp::Connect) {
+      m_multiLineSend(config), m_config(config), m_ui(ui), m_loop(loop), m_dialer(tcp::Connect),
+      m_resolver(tcp::ResolveForSocks) {
     // Only the session's own screen answers the server and keeps its records.
     m_screen.m_noReplies = false;
     m_screen.m_discardRecords = false;
@@ -152,6 +153,7 @@ void CChildView::Connect() {
     job.userId = m_config.Username;
     job.debug = m_config.ClientDebug != 0;
     job.dial = m_dialer;
+    job.resolve = m_resolver;
     const std::weak_ptr<bool> alive = m_alive;
     EventLoop& loop = m_loop;
     job.report = [alive, &loop, this](const std::string& text) {
@@ -251,6 +253,10 @@ void CChildView::AutoConnect() {
 
 void CChildView::StartClientConnection() {
     ShowMessage("DezUzivoz: The client connection is not available in this version.", false);
+}
+
+int CChildView::SocketFd() const {
+    return m_pSocket ? m_pSocket->Fd() : -1;
 }
 
 void CChildView::AttachConnection(ByteSink* sink) {

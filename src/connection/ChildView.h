@@ -63,6 +63,7 @@ public:
     }
     // Replaces the real TCP connect (the headless runner's in-process peer).
     void SetDialer(MudDialer dialer) { m_dialer = std::move(dialer); }
+    void SetResolver(MudResolver resolver) { m_resolver = std::move(resolver); }
 
     // Applies the settings that the session and its screen read (a new ScrollLines
     // rebuilds the buffer).
@@ -78,6 +79,8 @@ public:
     void Disconnect();
     void AutoConnect();
     bool IsConnecting() const { return m_connectRunning; }
+    // The VozEvuz socket's descriptor, or -1 when there is none.
+    int SocketFd() const;
 
     // The connecting worker's result, on the user-interface thread.
     void OnConnectResult(bool success, int error);
@@ -165,6 +168,7 @@ private:
     // Closures posted by workers check this before touching the session.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     MudDialer m_dialer;
+    MudResolver m_resolver;
     // The address of the last connect, as the worker uses it.
     std::string m_mudHost;
     std::string m_mudPort;

@@ -36,7 +36,7 @@ void Thread_MudConnect(const MudConnectJob& job) {
         return;
     }
     const std::uint16_t port = static_cast<std::uint16_t>(CZezConfig::AsInt(job.port));
-    const int status = tcp::Socks4Connect(job.fd, tcp::ResolveForSocks(job.host), port, job.userId);
+    const int status = tcp::Socks4Connect(job.fd, job.resolve(job.host), port, job.userId);
     switch (status) {
     case tcp::SOCKS_REJECTED:
         Fail(job, "VozEvuz: SOCKS connection failed/rejected (91).");

@@ -9,6 +9,8 @@
 // Connects a socket on its own function: look-up, connect, and the whole exchange with a
 // proxy. The default is a real TCP connect; the headless runner points it at its peer.
 using MudDialer = std::function<int(int fd, const std::string& host, const std::string& port)>;
+// The address sent to a SOCKS proxy for a host: a name look-up by default.
+using MudResolver = std::function<std::uint32_t(const std::string& host)>;
 
 // Everything the connecting worker needs, copied when it starts, so that it never reads
 // the session's state while running.
@@ -22,6 +24,7 @@ struct MudConnectJob {
     std::string userId;
     bool debug = false;
     MudDialer dial;
+    MudResolver resolve;
 
     // What the worker reports: a status line (never on the screen) and, last, the result.
     std::function<void(const std::string& text)> report;

@@ -6,22 +6,29 @@
 #include "input/CommandPipeline.h"
 #include "input/InputLine.h"
 #include "input/KeyMap.h"
+#include "platform/Tcp.h"
 #include "screen/ColorResolve.h"
 
+#include <sys/ioctl.h>
+
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
 // One socket read takes at most this many bytes.
 constexpr std::size_t READ_SIZE = 2047;
-// How long a real connect may take, and how long the loop waits at a time meanwhile.
-constexpr std::int64_t CONNECT_WAIT_MS = 30000;
+// How long a connect may take, and how long the loop waits at a time meanwhile.
+constexpr auto CONNECT_WAIT = std::chrono::seconds(30);
 constexpr int LOOP_SLICE_MS = 20;
+// How long bytes sent on the loopback interface may take to arrive or to be closed.
+constexpr auto DELIVERY_WAIT = std::chrono::seconds(5);
 
 std::string_view Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -139,9 +146,10 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
         }
     });
     m_config.SetUiHost(static_cast<UiHost*>(this));
-    // Without real connections the session counts as connected from the start.
     if (!m_network) {
-        m_view->AttachConnection(this);
+        m_peer = std::make_unique<CReplayPeer>();
+        m_view->SetDialer(m_peer->Dialer());
+        m_view->SetResolver(CReplayPeer::Resolver());
     }
 }
 
@@ -160,6 +168,8 @@ void CReplaySession::RunFile(const std::filesystem::path& path) {
         ++number;
         try {
             RunStep(line, context);
+            // What the step made the client send is read off its socket.
+            ServicePeer();
         } catch (const StepError& error) {
             throw StepError(path.string() + ":" + std::to_string(number) + ": " + error.what());
         }
@@ -192,6 +202,8 @@ void CReplaySession::RunStep(std::string_view line, const StepContext& context) 
         StepDump(args);
     } else if (step == "autoconnect") {
         StepAutoConnect(args);
+    } else if (step == "socks") {
+        StepSocks(args);
     } else if (step == "wait") {
         StepWait(args);
     } else if (step == "save") {
@@ -241,29 +253,49 @@ void CReplaySession::StepSize(Args args) {
 }
 
 void CReplaySession::StepConnect(Args /*args*/) {
-    if (m_network) {
-        m_view->Connect();
-        AwaitConnectResult();
-        return;
-    }
-    // The in-process peer accepts at once (again, after a close).
-    m_view->AttachConnection(this);
+    ExpectConnection();
+    m_view->Connect();
+    AwaitConnectResult();
 }
 
 void CReplaySession::StepAutoConnect(Args /*args*/) {
-    if (!m_network) {
-        NotBuilt("autoconnect without --network");
-    }
+    ExpectConnection();
     m_view->AutoConnect();
     AwaitConnectResult();
 }
 
+void CReplaySession::StepSocks(Args args) {
+    if (m_network) {
+        throw StepError("socks is refused with --network");
+    }
+    const int status = ParseInt(NextWord(args), "SOCKS reply code");
+    if (status < 0 || status > UINT8_MAX || !args.empty()) {
+        throw StepError("socks needs a reply code from 0 to 255");
+    }
+    m_peer->SetSocksReply(static_cast<std::uint8_t>(status));
+}
+
+void CReplaySession::ExpectConnection() {
+    m_connectStepRan = true;
+    if (m_peer) {
+        m_peer->ExpectSocks(m_config.SocksEnabled != 0);
+    }
+}
+
 void CReplaySession::AwaitConnectResult() {
-    const std::int64_t deadline = m_loop.NowMs() + CONNECT_WAIT_MS;
-    while (m_view->IsConnecting() && m_loop.NowMs() < deadline) {
+    const auto deadline = std::chrono::steady_clock::now() + CONNECT_WAIT;
+    while (m_view->IsConnecting() && std::chrono::steady_clock::now() < deadline) {
+        ServicePeer();
         m_loop.RunOnce(LOOP_SLICE_MS);
     }
     m_loop.RunPending();
+    ServicePeer();
+}
+
+void CReplaySession::ServicePeer() {
+    if (m_peer) {
+        m_peer->Service();
+    }
 }
 
 void CReplaySession::StepWait(Args args) {
@@ -285,13 +317,12 @@ void CReplaySession::StepWait(Args args) {
 }
 
 void CReplaySession::StepRecv(Args args) {
+    RefuseOnNetwork("recv");
     Receive(ParseStringArg(args));
 }
 
 void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
-    if (m_network) {
-        throw StepError("recvfile is refused with --network");
-    }
+    RefuseOnNetwork("recvfile");
     const std::filesystem::path path = *context.folder / std::filesystem::path(std::string(args));
     std::ifstream in(path, std::ios::binary);
     if (args.empty() || !in) {
@@ -302,7 +333,26 @@ void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
 }
 
 void CReplaySession::StepClose(Args /*args*/) {
-    m_view->Disconnect();
+    RefuseOnNetwork("close");
+    if (!m_view->m_connected) {
+        return;
+    }
+    if (m_view->SocketFd() < 0) {
+        // The connection the runner assumed: closing it reads as the end of the stream.
+        m_view->OnReceive(tcp::NOT_CONNECTED);
+        return;
+    }
+    m_peer->Close();
+    const auto deadline = std::chrono::steady_clock::now() + DELIVERY_WAIT;
+    while (m_view->m_connected && std::chrono::steady_clock::now() < deadline) {
+        m_loop.RunOnce(LOOP_SLICE_MS);
+    }
+}
+
+void CReplaySession::RefuseOnNetwork(std::string_view step) const {
+    if (m_network) {
+        throw StepError(std::string(step) + " is refused with --network");
+    }
 }
 
 void CReplaySession::StepAnswer(Args args) {
@@ -417,14 +467,50 @@ void CReplaySession::StepLoad(Args /*args*/) {
 
 void CReplaySession::Receive(std::string_view bytes) {
     m_bytesReceived += bytes.size();
+    if (!m_view->m_connected && !m_connectStepRan && !m_peer->EverAccepted()) {
+        // A scenario that never connects is about the screen: the session counts as
+        // connected, quietly, from the first bytes the server sends.
+        m_view->AttachConnection(this);
+    }
     for (std::size_t at = 0; at < bytes.size(); at += READ_SIZE) {
         const std::string_view chunk = bytes.substr(at, READ_SIZE);
         if (!m_view->m_connected) {
             // Nothing reads a socket that is not connected.
             continue;
         }
-        m_view->HandleReceived(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
+        if (m_view->SocketFd() < 0) {
+            m_view->HandleReceived(reinterpret_cast<const std::uint8_t*>(chunk.data()),
+                                   chunk.size());
+            continue;
+        }
+        Deliver(chunk);
     }
+}
+
+void CReplaySession::Deliver(std::string_view chunk) {
+    if (!m_peer->Send(chunk)) {
+        return;
+    }
+    // The client reads only once the whole chunk has arrived, and the next chunk is sent
+    // only after that read, so that every chunk is exactly one read.
+    const auto deadline = std::chrono::steady_clock::now() + DELIVERY_WAIT;
+    bool arrived = false;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = m_view->SocketFd();
+        int pending = 0;
+        if (fd < 0 || ioctl(fd, FIONREAD, &pending) != 0) {
+            break;
+        }
+        arrived = arrived || pending >= static_cast<int>(chunk.size());
+        if (!arrived) {
+            std::this_thread::yield();
+        } else if (pending > 0) {
+            m_loop.RunPending();
+        } else {
+            break;
+        }
+    }
+    ServicePeer();
 }
 
 void CReplaySession::Event(std::string_view line) {

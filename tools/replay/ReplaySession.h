@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplayPeer.h"
+
 #include "connection/ChildView.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
@@ -56,13 +58,18 @@ private:
     void StepClose(Args args);
     void StepAnswer(Args args);
     void StepAutoConnect(Args args);
+    // The status byte the in-process proxy answers with.
+    void StepSocks(Args args);
+    void ExpectConnection();
+    void ServicePeer();
+    void RefuseOnNetwork(std::string_view step) const;
     void StepType(Args args);
     void StepKey(Args args);
     void StepTick(Args args);
     void DumpVars();
     void DumpLog();
     void StepWait(Args args);
-    // Runs the loop until the connecting worker has reported (network mode).
+    // Runs the loop until the connecting worker has reported.
     void AwaitConnectResult();
     void StepTrace(Args args);
     void StepDump(Args args);
@@ -71,6 +78,8 @@ private:
     void StepLoad(Args args);
 
     void Receive(std::string_view bytes);
+    // One read's bytes through the peer's socket.
+    void Deliver(std::string_view chunk);
     void Event(std::string_view line);
 
     // UiHost
@@ -103,5 +112,7 @@ private:
     std::deque<std::string> m_answers;
     CZezConfig m_config;
     CPollEventLoop m_loop;
+    std::unique_ptr<CReplayPeer> m_peer;
     std::unique_ptr<CChildView> m_view;
+    bool m_connectStepRan = false;
 };
