@@ -1,12 +1,11 @@
 // Arbitrary text through the reaction expansion (captures, variables, conditions, script
 // commands) and through the whole input pipeline, with aliases and variables defined.
 
+#include "NullPlatform.h"
+
 #include "connection/ChildView.h"
 #include "input/CommandPipeline.h"
-#include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
-#include "platform/SoundPlayer.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <cstddef>
@@ -16,21 +15,6 @@
 #include <string_view>
 
 namespace {
-
-class NullPlatform : public UiHost, public ByteSink, public SoundPlayer {
-public:
-    void StatusLine(std::string_view) override {}
-    void MessageBox(std::string_view, std::string_view) override {}
-    std::optional<std::string> AskText(std::string_view, std::string_view) override {
-        return std::string("fuzzrec");
-    }
-    long Send(const std::uint8_t*, std::size_t length) override {
-        return static_cast<long>(length);
-    }
-    void PlayFile(std::string_view) override {}
-    void Beep(int, int) override {}
-    void StopAll() override {}
-};
 
 // Repeat and speedwalk counts are unbounded by design; inputs whose numbers could ask for
 // millions of sends are skipped so that a run measures robustness, not patience.

@@ -131,10 +131,7 @@ void CChildView::Connect() {
     m_mudHost = host;
     m_mudPort = port;
     ShowMessage("VozEvuz: Connecting to " + host + ":" + port + " ...", true);
-    if (m_config.MCCP2) {
-        m_pMccp = MccpNew();
-        m_mccpActive = true;
-    }
+    StartMccp();
 
     m_pSocket.reset(CreateMudSocket());
     if (!m_pSocket) {
@@ -262,6 +259,11 @@ int CChildView::SocketFd() const {
 void CChildView::AttachConnection(ByteSink* sink) {
     m_sink = sink;
     m_connected = sink != nullptr;
+    if (m_connected) {
+        StartMccp();
+    } else {
+        StopMccp();
+    }
 }
 
 void CChildView::CloseSocket() {
@@ -289,6 +291,13 @@ void CChildView::Disconnect() {
     m_connected = false;
     StopMccp();
     JoinConnectThread();
+}
+
+void CChildView::StartMccp() {
+    if (m_config.MCCP2) {
+        m_pMccp = MccpNew();
+        m_mccpActive = true;
+    }
 }
 
 void CChildView::StopMccp() {

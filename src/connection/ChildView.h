@@ -141,6 +141,8 @@ public:
     CMultiLineSend m_multiLineSend;
 
 private:
+    // A decoder for a new connection when MCCP is allowed; StopMccp drops it.
+    void StartMccp();
     void StopMccp();
     // Decoded text of one read: 0 bytes dropped, then the incoming-text processing.
     void HandOn(const std::uint8_t* bytes, std::size_t length);
