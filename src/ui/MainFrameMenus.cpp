@@ -41,7 +41,7 @@ std::optional<std::filesystem::path> AskLogPath(QWidget* parent, bool existing) 
     dialog.setFileMode(existing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("log"));
     dialog.setNameFilters(
-        {QStringLiteral("Log files (*.log)"), QStringLiteral("Text files (*.txt)")});
+        {QStringLiteral("Log files (.log) (*.log)"), QStringLiteral("Text files (.txt) (*.txt)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -145,6 +145,7 @@ void CMainFrame::BuildOptionsMenu() {
     options->addSeparator();
     options->addAction(QStringLiteral("&Info..."), this, &CMainFrame::ShowInfo);
     m_screen->SetOptionsMenu(options);
+    m_splitScreen->SetOptionsMenu(options);
 }
 
 void CMainFrame::UpdateRecordActions() {
@@ -216,7 +217,9 @@ void CMainFrame::ChooseTerminalFont() {
         return;
     }
     m_config.fonts[FONT_TERMINAL] = font_mapping::FromQFont(font);
-    m_screen->SetTerminalFont(font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]));
+    const QFont applied = font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]);
+    m_screen->SetTerminalFont(applied);
+    m_splitScreen->SetTerminalFont(applied);
     m_config.SaveConfig();
 }
 
