@@ -81,6 +81,15 @@ void CMainFrameTest::TitleMenusAndPanes() {
     QVERIFY(popup->geometry().contains(screen->mapToGlobal(QPoint(20, 20))));
     popup->close();
 
+    // Window commands of the scripts.
+    fixture.ui.WindowCommand(WindowAction::Minimize);
+    QVERIFY(fixture.frame->isMinimized());
+    fixture.ui.WindowCommand(WindowAction::Restore);
+    QVERIFY(!fixture.frame->isMinimized() && !fixture.frame->isMaximized());
+    fixture.ui.WindowCommand(WindowAction::Flash);
+    const QImage flashed = fixture.frame->ScreenWidget()->viewport()->grab().toImage();
+    QCOMPARE(flashed.pixelColor(flashed.width() / 2, flashed.height() / 2), QColor(210, 0, 0));
+
     fixture.ui.StatusLine("VozEvuz: hello");
     QCOMPARE(fixture.frame->MessagePane()->text(), QStringLiteral("VozEvuz: hello"));
     QVERIFY(fixture.frame->DebugLog()->toPlainText().contains(QStringLiteral("VozEvuz: hello")));
