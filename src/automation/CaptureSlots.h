@@ -13,17 +13,17 @@ struct CaptureSlots {
 
     void Set(std::size_t index, std::string_view text) {
         if (index < COUNT) {
-            slots[index].assign(text.substr(0, SLOT_MAX));
+            texts[index].assign(text.substr(0, SLOT_MAX));
         }
     }
-    const std::string& operator[](std::size_t index) const { return slots[index]; }
+    const std::string& operator[](std::size_t index) const { return texts[index]; }
     void Clear() {
-        for (std::string& s : slots) {
+        for (std::string& s : texts) {
             s.clear();
         }
     }
 
-    std::array<std::string, COUNT> slots;
+    std::array<std::string, COUNT> texts;
 };
 
 // The process-wide slots that trigger, gag and hilite matches write.

@@ -407,7 +407,7 @@ void CMudScreen::CompleteLine(int row) {
     }
     m_records.push_back(std::move(record));
     const std::string_view text = RowString(row);
-    if (m_hiliteMatcher && m_hiliteMatcher(text)) {
+    if (FindHilite(text)) {
         RowAttr(row)[0] |= ATTR_HILITE;
     }
     if (m_config.UrlAware) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen/Attributes.h"
+#include "screen/HiliteLookup.h"
 #include "screen/ScreenRecord.h"
 
 #include <cstddef>
@@ -52,9 +53,11 @@ public:
     void SetReplySink(ReplySink* sink) { m_replySink = sink; }
     void SetSoundPlayer(SoundPlayer* sound) { m_sound = sound; }
     void SetListener(ScreenListener* listener) { m_listener = listener; }
-    // Matches a completed row against the hilites; none until hilites exist.
-    void SetHiliteMatcher(std::function<bool(std::string_view)> matcher) {
-        m_hiliteMatcher = std::move(matcher);
+    // The hilite lookup: the colours of the first hilite that matches a row's text. It
+    // marks rows as they are completed and colours marked rows when they are painted.
+    void SetHiliteLookup(HiliteLookup lookup) { m_hiliteLookup = std::move(lookup); }
+    std::optional<HiliteColors> FindHilite(std::string_view rowText) const {
+        return m_hiliteLookup ? m_hiliteLookup(rowText) : std::nullopt;
     }
     // Tells whether an MCCP decoder runs on the connection (WILL MCCP2 is then not taken).
     void SetMccpRunning(std::function<bool()> running) { m_mccpRunning = std::move(running); }
@@ -203,7 +206,7 @@ private:
     ReplySink* m_replySink = nullptr;
     SoundPlayer* m_sound = nullptr;
     ScreenListener* m_listener = nullptr;
-    std::function<bool(std::string_view)> m_hiliteMatcher;
+    HiliteLookup m_hiliteLookup;
     std::function<bool()> m_mccpRunning;
 
     std::vector<std::uint8_t> m_pending;

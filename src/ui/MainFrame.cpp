@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -36,6 +37,9 @@ constexpr int SPLIT_PANE_PARTS = 2;
 constexpr int LIVE_SCREEN_PARTS = 1;
 constexpr int PROGRESS_WIDTH = 120;
 constexpr int PROGRESS_MAX = 1000;
+// A first window never covers more than this share of the desktop.
+constexpr int SCREEN_SHARE_PERCENT = 90;
+constexpr int PERCENT = 100;
 
 } // namespace
 
@@ -57,6 +61,7 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
     m_debugDock->hide();
 
     connect(&ui, &CQtUiHost::statusLine, this, &CMainFrame::ShowStatusLine);
+    connect(&ui, &CQtUiHost::windowCommand, this, &CMainFrame::RunWindowCommand);
     BuildMenus();
 
     CTicCounter& tic = m_view.m_timers.Tic();
@@ -70,6 +75,10 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
             m_input->setFocus();
         }
     });
+
+    // Until a placement is stored the window opens at the size that shows a full page of
+    // the terminal font.
+    resize(DefaultSize());
 
     if (config.TerminalMode) {
         // Typing goes straight from the screen to the server.
@@ -212,6 +221,36 @@ void CMainFrame::FocusAfterButton() {
         m_screen->setFocus();
     } else {
         m_input->setFocus();
+    }
+}
+
+QSize CMainFrame::DefaultSize() const {
+    QSize size = sizeHint();
+    if (const QScreen* display = screen()) {
+        const QSize room = display->availableGeometry().size() * SCREEN_SHARE_PERCENT / PERCENT;
+        size = size.boundedTo(room);
+    }
+    return size;
+}
+
+void CMainFrame::RunWindowCommand(WindowAction action) {
+    switch (action) {
+    case WindowAction::Flash:
+        m_screen->ScreenVisualBell();
+        break;
+    case WindowAction::Restore:
+        showNormal();
+        break;
+    case WindowAction::Maximize:
+        showMaximized();
+        break;
+    case WindowAction::Minimize:
+        showMinimized();
+        break;
+    case WindowAction::ToggleHide:
+    case WindowAction::StatRefresh:
+        // The hidden view mode and the stat window are not part of this window.
+        break;
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/UiHost.h"
 #include "profile/Records.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class CChildView;
@@ -46,9 +46,6 @@ public:
     void SetInstances(CQtInstances* instances);
     // Where window positions are kept (the multi-line send window's).
     void SetSettingsStore(SettingsStore* settings) { m_settings = settings; }
-    // Alias recording, once the command pipeline offers it: enables "&Record..." and
-    // "&Finish".
-    void SetAliasRecordingHooks(std::function<void()> start, std::function<void()> finish);
 
     CMudScreenWidget* ScreenWidget() const { return m_screen; }
     CMudScreenWidget* SplitScreenWidget() const { return m_splitScreen; }
@@ -89,6 +86,9 @@ private:
     void FocusAfterButton();
     void NextClientWindow();
     void UpdatePanes();
+    void UpdateRecordActions();
+    void RunWindowCommand(WindowAction action);
+    QSize DefaultSize() const;
 
     CChildView& m_view;
     CZezConfig& m_config;
@@ -114,7 +114,5 @@ private:
     QAction* m_recordAction = nullptr;
     QAction* m_finishAction = nullptr;
     QAction* m_splitAction = nullptr;
-    std::function<void()> m_startRecording;
-    std::function<void()> m_finishRecording;
     QPointer<CMultiSendDialog> m_multiSend;
 };

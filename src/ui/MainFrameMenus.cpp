@@ -2,6 +2,7 @@
 
 #include "connection/ChildView.h"
 #include "connection/MccpReport.h"
+#include "input/CommandPipeline.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
@@ -40,7 +41,7 @@ std::optional<std::filesystem::path> AskLogPath(QWidget* parent, bool existing) 
     dialog.setFileMode(existing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("log"));
     dialog.setNameFilters(
-        {QStringLiteral("Log files (*.log)"), QStringLiteral("Text files (*.txt)")});
+        {QStringLiteral("Log files (.log) (*.log)"), QStringLiteral("Text files (.txt) (*.txt)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -110,21 +111,19 @@ void CMainFrame::BuildOptionsMenu() {
     options->addAction(QStringLiteral("&End log"), this, [this] { m_view.m_log.CloseLog(); });
     options->addSeparator();
 
-    // Alias recording belongs to the command pipeline; the commands wait for it.
+    // Record only while not recording, Finish only while recording.
     m_recordAction = options->addAction(QStringLiteral("&Record...\tCtrl+R"), this, [this] {
-        if (m_startRecording) {
-            m_startRecording();
-        }
+        m_view.Input().StartAliasRecording();
+        UpdateRecordActions();
     });
     m_recordAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_finishAction = options->addAction(QStringLiteral("&Finish\tShft+Ctrl+R"), this, [this] {
-        if (m_finishRecording) {
-            m_finishRecording();
-        }
+        m_view.Input().FinishAliasRecording();
+        UpdateRecordActions();
     });
     m_finishAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    m_recordAction->setEnabled(false);
-    m_finishAction->setEnabled(false);
+    connect(options, &QMenu::aboutToShow, this, &CMainFrame::UpdateRecordActions);
+    UpdateRecordActions();
     options->addSeparator();
 
     QAction* multiSend =
@@ -146,13 +145,13 @@ void CMainFrame::BuildOptionsMenu() {
     options->addSeparator();
     options->addAction(QStringLiteral("&Info..."), this, &CMainFrame::ShowInfo);
     m_screen->SetOptionsMenu(options);
+    m_splitScreen->SetOptionsMenu(options);
 }
 
-void CMainFrame::SetAliasRecordingHooks(std::function<void()> start, std::function<void()> finish) {
-    m_startRecording = std::move(start);
-    m_finishRecording = std::move(finish);
-    m_recordAction->setEnabled(static_cast<bool>(m_startRecording));
-    m_finishAction->setEnabled(static_cast<bool>(m_finishRecording));
+void CMainFrame::UpdateRecordActions() {
+    const CAliasRecorder& recorder = m_view.Input().Recorder();
+    m_recordAction->setEnabled(recorder.CanStart());
+    m_finishAction->setEnabled(recorder.CanFinish());
 }
 
 void CMainFrame::OpenHistoryList() {
@@ -218,7 +217,9 @@ void CMainFrame::ChooseTerminalFont() {
         return;
     }
     m_config.fonts[FONT_TERMINAL] = font_mapping::FromQFont(font);
-    m_screen->SetTerminalFont(font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]));
+    const QFont applied = font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]);
+    m_screen->SetTerminalFont(applied);
+    m_splitScreen->SetTerminalFont(applied);
     m_config.SaveConfig();
 }
 

@@ -53,6 +53,15 @@ void CMudScreenWidget::keyPressEvent(QKeyEvent* event) {
                        false, true, true, false);
 }
 
+bool CMudScreenWidget::focusNextPrevChild(bool next) {
+    // On the Main MudScreen Tab is a character for the server, not a move to the next
+    // widget.
+    if (!m_screen.m_noReplies) {
+        return false;
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 void CMudScreenWidget::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0) {

@@ -20,7 +20,7 @@ constexpr const char* DEFAULT_FONT_FAMILY = "DejaVu Sans Mono";
 constexpr int DEFAULT_FONT_POINTS = 10;
 // The size the window asks for, in cells.
 constexpr int PREFERRED_COLUMNS = 100;
-constexpr int PREFERRED_ROWS = 30;
+constexpr int PREFERRED_ROWS = 35;
 constexpr int VISUAL_BELL_MS = 100;
 constexpr int CARET_STYLE_LINE = 1;
 constexpr int CARET_LINE_FRACTION = 4;
@@ -207,7 +207,6 @@ CRenderOptions CMudScreenWidget::RenderOptions() const {
     options.chWidth = m_screen.ChWidth;
     options.chHeight = m_screen.ChHeight;
     options.ascent = m_ascent;
-    options.hiliteColors = m_hiliteColors;
     return options;
 }
 

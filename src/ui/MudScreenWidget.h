@@ -32,7 +32,6 @@ public:
 
     // The terminal font; the cell size follows it.
     void SetTerminalFont(const QFont& font);
-    void SetHiliteColors(HiliteColorsFn hiliteColors) { m_hiliteColors = std::move(hiliteColors); }
     // The main window's Options menu, shown on a middle click.
     void SetOptionsMenu(QMenu* menu) { m_optionsMenu = menu; }
     // Replaceable for tests: opening an address, choosing the file to save to.
@@ -79,6 +78,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void OnScrollAction(int action);
@@ -94,7 +94,6 @@ private:
     QFont m_font;
     QFont m_urlFont;
     int m_ascent = 0;
-    HiliteColorsFn m_hiliteColors;
     QPointer<QMenu> m_optionsMenu;
     std::function<bool(const QString&)> m_openUrl;
     std::function<QString()> m_chooseSaveFile;

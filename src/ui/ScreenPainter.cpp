@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -27,9 +28,10 @@ public:
         const std::uint32_t* attr = screen.RowAttr(bufRow);
         m_text = text;
         m_y = y;
-        std::optional<CellColors> hilite;
-        if (m_options.perCell && (attr[0] & ATTR_HILITE) && m_options.hiliteColors) {
-            hilite = m_options.hiliteColors(screen.RowString(bufRow));
+        // A marked row is looked up again: the hilite may have changed since.
+        std::optional<HiliteColors> hilite;
+        if (m_options.perCell && (attr[0] & ATTR_HILITE)) {
+            hilite = screen.FindHilite(screen.RowString(bufRow));
         }
         // Pictures shift everything after them, so the per-cell mode walks the whole row.
         const int startCol = m_options.perCell ? baseCol : firstCol;
@@ -61,7 +63,7 @@ public:
     }
 
 private:
-    void FlushRun(int first, int end, std::uint32_t word, const std::optional<CellColors>& hilite,
+    void FlushRun(int first, int end, std::uint32_t word, const std::optional<HiliteColors>& hilite,
                   int shift) {
         CellColors colors;
         if (word & ATTR_SELECTED) {

@@ -6,15 +6,8 @@
 #include <QFont>
 #include <QRect>
 
-#include <functional>
-#include <optional>
-#include <string_view>
-
 class CMudScreen;
 class QPainter;
-
-// The colours a hilite gives a row, or none when the row matches no hilite.
-using HiliteColorsFn = std::function<std::optional<CellColors>(std::string_view rowText)>;
 
 // Everything that stays the same while one frame is painted.
 struct CRenderOptions {
@@ -27,7 +20,6 @@ struct CRenderOptions {
     int chWidth = 1;
     int chHeight = 1;
     int ascent = 0;
-    HiliteColorsFn hiliteColors;
 };
 
 // Extra width of a smiley picture beyond its cell; later cells of the row move right.

@@ -1,7 +1,9 @@
 #include "connection/ChildView.h"
+#include "input/CommandPipeline.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtInstances.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "platform/qt/QtShell.h"
 #include "platform/qt/QtSoundPlayer.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ProfileLoad.h"
@@ -132,8 +134,12 @@ int main(int argc, char* argv[]) {
 
     CQtEventLoop loop;
     CQtSoundPlayer sound;
+    CQtShell shell;
     CChildView view(config, ui, loop);
     view.SetSoundPlayer(&sound);
+    // Script commands open addresses and files, and hand commands to other copies.
+    view.Input().SetShell(&shell);
+    view.Input().SetInstances(&instances);
     view.ApplySettings();
 
     CMainFrame frame(view, config, ui, FromCoreText(profileName));

@@ -52,7 +52,12 @@ TEST(Urls, TheAddressUnderACell) {
 
 TEST(Hilites, MatchingRowsGetTheHiliteBitOnTheirFirstCell) {
     ScreenHarness h;
-    h.screen->SetHiliteMatcher([](std::string_view text) { return text.find("bold") == 0; });
+    h.screen->SetHiliteLookup([](std::string_view text) -> std::optional<HiliteColors> {
+        if (text.starts_with("bold")) {
+            return HiliteColors{};
+        }
+        return std::nullopt;
+    });
     h.Feed("bold move\r\nquiet\r\n");
     EXPECT_TRUE(h.Attr(0, 0) & ATTR_HILITE);
     EXPECT_FALSE(h.Attr(0, 1) & ATTR_HILITE);

@@ -13,12 +13,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -42,13 +49,46 @@ void CMainFrameTest::TitleMenusAndPanes() {
         QAction* action = fixture.frame->FindAction(QString::fromLatin1(text));
         QVERIFY2(action != nullptr && action->isEnabled(), text);
     }
-    // Alias recording waits for the command pipeline.
+    // Record only while not recording, Finish only while recording.
     QAction* record = fixture.frame->FindAction(QStringLiteral("&Record...\tCtrl+R"));
-    QVERIFY(record != nullptr && !record->isEnabled());
-    bool started = false;
-    fixture.frame->SetAliasRecordingHooks([&] { started = true; }, [] {});
+    QAction* finish = fixture.frame->FindAction(QStringLiteral("&Finish\tShft+Ctrl+R"));
+    QVERIFY(record != nullptr && finish != nullptr);
+    QVERIFY(record->isEnabled() && !finish->isEnabled());
+    OnNextDialog<QInputDialog>([](QInputDialog& box) {
+        QCOMPARE(box.windowTitle(), QStringLiteral("DezUzivoz - Record Alias"));
+        QCOMPARE(box.labelText(), QStringLiteral("Enter alias name:"));
+        QCOMPARE(box.textValue(), QStringLiteral("default"));
+        box.setTextValue(QStringLiteral("gn"));
+        box.accept();
+    });
     record->trigger();
-    QVERIFY(started);
+    QVERIFY(!record->isEnabled() && finish->isEnabled());
+    fixture.view->SendLine("north", true, false);
+    OnNextDialog<QMessageBox>([](QMessageBox& box) {
+        QCOMPARE(box.text(), QStringLiteral("Added alias: gn"));
+        box.accept();
+    });
+    finish->trigger();
+    QVERIFY(record->isEnabled() && !finish->isEnabled());
+    QCOMPARE(fixture.config.aliases.front().text, std::string("north\n"));
+
+    // A middle click on the screen opens the Options menu there.
+    QWidget* screen = fixture.frame->ScreenWidget()->viewport();
+    QTest::mouseClick(screen, Qt::MiddleButton, {}, QPoint(20, 20));
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(popup != nullptr);
+    QCOMPARE(popup->title(), QStringLiteral("&Options"));
+    QVERIFY(popup->geometry().contains(screen->mapToGlobal(QPoint(20, 20))));
+    popup->close();
+
+    // Window commands of the scripts.
+    fixture.ui.WindowCommand(WindowAction::Minimize);
+    QVERIFY(fixture.frame->isMinimized());
+    fixture.ui.WindowCommand(WindowAction::Restore);
+    QVERIFY(!fixture.frame->isMinimized() && !fixture.frame->isMaximized());
+    fixture.ui.WindowCommand(WindowAction::Flash);
+    const QImage flashed = fixture.frame->ScreenWidget()->viewport()->grab().toImage();
+    QCOMPARE(flashed.pixelColor(flashed.width() / 2, flashed.height() / 2), QColor(210, 0, 0));
 
     fixture.ui.StatusLine("VozEvuz: hello");
     QCOMPARE(fixture.frame->MessagePane()->text(), QStringLiteral("VozEvuz: hello"));
@@ -154,6 +194,45 @@ void CMainFrameTest::HistoryListLeavesPasswordsOut() {
     dialog.List()->setCurrentRow(0);
     dialog.ToInputBox();
     QCOMPARE(line.Text(), std::string("get north"));
+}
+
+void CMainFrameTest::FontsComeFromTheProfileAndChangeThroughTheMenu() {
+    FontSpec terminal;
+    terminal.height = -20;
+    terminal.pitchAndFamily = 0x31;
+    terminal.faceName = "DejaVu Sans Mono";
+    FontSpec input = terminal;
+    input.height = -15;
+    CSessionWindowFixture fixture("alpha", {}, [&](CZezConfig& config) {
+        std::filesystem::create_directories(config.ProfilePath("fonts.dat").parent_path());
+        config.fonts[FONT_TERMINAL] = terminal;
+        config.fonts[FONT_INPUT] = input;
+    });
+    const CMudScreen& screen = fixture.frame->ScreenWidget()->Screen();
+    const int startHeight = screen.ChHeight;
+    QCOMPARE(startHeight,
+             static_cast<int>(std::ceil(QFontMetricsF(font_mapping::ToQFont(terminal)).height())));
+    QCOMPARE(fixture.frame->InputLine()->font().pixelSize(), 15);
+
+    // A larger face chosen in the dialog: the screen's cells follow and fonts.dat keeps it.
+    QFont larger = font_mapping::ToQFont(terminal);
+    larger.setPixelSize(30);
+    OnNextDialog<QFontDialog>([&](QFontDialog& dialog) {
+        dialog.setCurrentFont(larger);
+        dialog.accept();
+    });
+    fixture.frame->FindAction(QStringLiteral("Term &font..."))->trigger();
+    QVERIFY(fixture.config.fonts[FONT_TERMINAL].height < terminal.height);
+    QVERIFY(screen.ChHeight > startHeight);
+    QVERIFY(std::filesystem::exists(fixture.config.ProfilePath("fonts.dat")));
+
+    OnNextDialog<QFontDialog>([&](QFontDialog& dialog) {
+        dialog.setCurrentFont(larger);
+        dialog.accept();
+    });
+    fixture.frame->FindAction(QStringLiteral("Input font..."))->trigger();
+    QVERIFY(fixture.frame->InputLine()->font().pixelSize() > input.height * -1);
+    QCOMPARE(fixture.config.fonts[FONT_INPUT], fixture.config.fonts[FONT_TERMINAL]);
 }
 
 void CMainFrameTest::FontsMapBothWays() {

@@ -12,6 +12,7 @@ private slots:
     void SplitScrollPaneHoldsAStillCopy();
     void MultiSendSendsTheBlockAsTyped();
     void HistoryListLeavesPasswordsOut();
+    void FontsComeFromTheProfileAndChangeThroughTheMenu();
     void FontsMapBothWays();
     void SettingsStoresKeepSectionsOfValues();
 };

@@ -73,16 +73,40 @@ void CMudScreenWidgetTest::PaintsCellsInTheirResolvedColors() {
     QVERIFY(CellHasColor(image, f.widget->CellRect(0, 3), QColor(1, 2, 250)));
 }
 
-void CMudScreenWidgetTest::PerCellModeDrawsSmileysAndFastModeShowsTheStar() {
+void CMudScreenWidgetTest::PerCellModeDrawsSmileysAndHilites() {
     CScreenWindowFixture f;
     f.config.Smileys = 1;
-    f.Feed("a :) b\r\n");
+    const HiliteColors gold{{200, 150, 0}, {0, 0, 120}};
+    f.screen->SetHiliteLookup([&](std::string_view text) -> std::optional<HiliteColors> {
+        if (text.starts_with("Dragon")) {
+            return gold;
+        }
+        return std::nullopt;
+    });
+    f.Feed("a :) b\r\n\x1b[31mDragon\x1b[0m roars\r\n");
     const QRect smiley = f.widget->CellRect(0, 2);
     const QColor face(255, 220, 0);
+    const QColor hiliteBack = ToQColor(gold.back);
     f.config.Explicit = 1;
-    QVERIFY(CellHasColor(f.Grab(), smiley.adjusted(0, 0, SMILEY_EXTRA_WIDTH, 0), face));
+    QImage image = f.Grab();
+    QVERIFY(CellHasColor(image, smiley.adjusted(0, 0, SMILEY_EXTRA_WIDTH, 0), face));
+    // The whole row takes the hilite's colours, whatever its own.
+    QCOMPARE(image.pixelColor(f.widget->CellRect(1, 0).topLeft()), hiliteBack);
+    QVERIFY(CellHasColor(image, f.widget->CellRect(1, 0), ToQColor(gold.text)));
+    QVERIFY(!CellHasColor(image, f.widget->CellRect(1, 0), QColor(210, 0, 0)));
+    QCOMPARE(image.pixelColor(f.widget->CellRect(1, 9).topLeft()), hiliteBack);
+    // Except where it is selected.
+    Drag(f.widget->viewport(), f.CellCentre(1, 1), f.CellCentre(1, 2));
+    image = f.Grab();
+    QCOMPARE(image.pixelColor(f.widget->CellRect(1, 1).topLeft()), QColor(230, 230, 230));
+    QCOMPARE(image.pixelColor(f.widget->CellRect(1, 3).topLeft()), hiliteBack);
+
+    // The fast mode draws neither.
     f.config.Explicit = 0;
-    QVERIFY(!CellHasColor(f.Grab(), smiley.adjusted(0, 0, SMILEY_EXTRA_WIDTH, 0), face));
+    image = f.Grab();
+    QVERIFY(!CellHasColor(image, smiley.adjusted(0, 0, SMILEY_EXTRA_WIDTH, 0), face));
+    QVERIFY(CellHasColor(image, f.widget->CellRect(1, 0), QColor(210, 0, 0)));
+    QVERIFY(!CellHasColor(image, f.widget->CellRect(1, 4), hiliteBack));
 }
 
 void CMudScreenWidgetTest::DragSelectsAcrossRowsAndCopiesWithOneLineBreak() {
@@ -146,14 +170,17 @@ void CMudScreenWidgetTest::TypedCharactersAreSentOneByOne() {
     CScreenWindowFixture f;
     f.widget->setFocus();
     QTest::keyClicks(f.widget.get(), "n!");
-    QCOMPARE(f.sent.size(), std::size_t{2});
+    // Tab is typed too, not a move to another widget.
+    QTest::keyClick(f.widget.get(), Qt::Key_Tab);
+    QCOMPARE(f.sent.size(), std::size_t{3});
     QCOMPARE(f.sent[0].text, "n");
     QCOMPARE(f.sent[1].text, "!");
+    QCOMPARE(f.sent[2].text, "\t");
     QVERIFY(f.sent[0].raw && !f.sent[0].echo);
 
     f.screen->m_noReplies = true;
     QTest::keyClicks(f.widget.get(), "x");
-    QCOMPARE(f.sent.size(), std::size_t{2});
+    QCOMPARE(f.sent.size(), std::size_t{3});
 }
 
 void CMudScreenWidgetTest::ScrollsBackAndANewLineReturnsToLive() {

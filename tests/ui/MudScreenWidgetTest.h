@@ -7,7 +7,7 @@ class CMudScreenWidgetTest : public QObject {
 
 private slots:
     void PaintsCellsInTheirResolvedColors();
-    void PerCellModeDrawsSmileysAndFastModeShowsTheStar();
+    void PerCellModeDrawsSmileysAndHilites();
     void DragSelectsAcrossRowsAndCopiesWithOneLineBreak();
     void CommandsWithoutASelectionSayNothingIsSelected();
     void PasteAndSelectedTextGoStraightToTheServer();

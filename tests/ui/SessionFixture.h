@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,10 +30,15 @@ public:
 // profile in a temporary install directory.
 class CSessionWindowFixture {
 public:
+    // prepare sets up the profile's settings before the window exists.
     explicit CSessionWindowFixture(const std::string& profile = "alpha",
-                                   const QString& installDir = QString()) {
+                                   const QString& installDir = QString(),
+                                   const std::function<void(CZezConfig&)>& prepare = {}) {
         const QString dir = installDir.isEmpty() ? m_dir.path() : installDir;
         config.SetProfile(dir.toStdString(), profile);
+        if (prepare) {
+            prepare(config);
+        }
         config.SetUiHost(&ui);
         view = std::make_unique<CChildView>(config, ui, loop);
         view->AttachConnection(&sink);

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* APPLICATION_CAPTION = "DezUzivoz";
+constexpr std::string_view ERROR_CAPTION = "Error...";
+constexpr std::string_view WARNING_CAPTION = "Warning...";
 
 struct PairLabels {
     const char* title;
@@ -65,10 +67,15 @@ bool CQtUiHost::Confirm(std::string_view prompt, std::string_view caption) {
 }
 
 std::optional<std::string> CQtUiHost::AskText(std::string_view prompt, std::string_view initial) {
+    return AskTitledText(APPLICATION_CAPTION, prompt, initial);
+}
+
+std::optional<std::string> CQtUiHost::AskTitledText(std::string_view title, std::string_view prompt,
+                                                    std::string_view initial) {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(m_parent.data(), QString::fromLatin1(APPLICATION_CAPTION),
-                              FromCoreText(prompt), QLineEdit::Normal, FromCoreText(initial), &ok);
+        QInputDialog::getText(m_parent.data(), FromCoreText(title), FromCoreText(prompt),
+                              QLineEdit::Normal, FromCoreText(initial), &ok);
     if (!ok) {
         return std::nullopt;
     }
@@ -98,5 +105,13 @@ void CQtUiHost::StatusLine(std::string_view text) {
 }
 
 void CQtUiHost::MessageBox(std::string_view text, std::string_view caption) {
-    QMessageBox::warning(m_parent.data(), FromCoreText(caption), FromCoreText(text));
+    // Errors and warnings look like them; other boxes only inform.
+    const QString title = FromCoreText(caption);
+    if (caption == ERROR_CAPTION) {
+        QMessageBox::critical(m_parent.data(), title, FromCoreText(text));
+    } else if (caption == WARNING_CAPTION) {
+        QMessageBox::warning(m_parent.data(), title, FromCoreText(text));
+    } else {
+        QMessageBox::information(m_parent.data(), title, FromCoreText(text));
+    }
 }

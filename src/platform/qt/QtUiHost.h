@@ -7,8 +7,8 @@
 #include <QString>
 #include <QWidget>
 
-// The UiHost of the window: status lines go to whoever listens (the main frame's message
-// pane and debug log), message boxes open over the main window.
+// The UiHost of the window: status lines and window operations go to whoever listens (the
+// main frame's message pane and debug log), message boxes open over the main window.
 class CQtUiHost : public QObject, public UiHost {
     Q_OBJECT
 
@@ -23,6 +23,10 @@ public:
     bool AskYesNo(std::string_view prompt) override;
     bool Confirm(std::string_view prompt, std::string_view caption) override;
     std::optional<std::string> AskText(std::string_view prompt, std::string_view initial) override;
+    std::optional<std::string> AskTitledText(std::string_view title, std::string_view prompt,
+                                             std::string_view initial) override;
+    // Passed on to the main window, which carries the operations out.
+    void WindowCommand(WindowAction action) override { emit windowCommand(action); }
     std::optional<DialogPair> AskMudAddress(std::string_view address,
                                             std::string_view port) override;
     std::optional<DialogPair> AskUserInfo(std::string_view user,
@@ -30,6 +34,7 @@ public:
 
 signals:
     void statusLine(const QString& text);
+    void windowCommand(WindowAction action);
 
 private:
     QPointer<QWidget> m_parent;
