@@ -63,6 +63,8 @@ public:
     bool quitting = false;
     std::uint64_t floodLeft = 0;
     std::uint64_t floodLine = 0;
+    // When the running flood began, for the rate logged at its end.
+    std::chrono::steady_clock::time_point floodStart;
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
 
 private:

@@ -309,6 +309,7 @@ void CStandinGame::Flood(CStandinClient& client, std::string_view argument) {
     }
     client.floodLeft = std::min(lines, MAX_FLOOD_LINES);
     client.floodLine = 0;
+    client.floodStart = std::chrono::steady_clock::now();
     PumpFlood(client);
 }
 
@@ -322,8 +323,21 @@ void CStandinGame::PumpFlood(CStandinClient& client) {
         client.Send(batch);
         if (client.floodLeft == 0) {
             Prompt(client);
+            LogFloodRate(client);
         }
     }
+}
+
+void CStandinGame::LogFloodRate(const CStandinClient& client) {
+    // The last batch has been handed to the socket: the client has taken all but what
+    // the socket buffers hold, so over a long flood this is the rate it shows text at.
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - client.floodStart;
+    const double seconds = std::max(took.count(), 1e-6);
+    const auto perSecond =
+        static_cast<std::uint64_t>(static_cast<double>(client.floodLine) / seconds);
+    m_log.Info("client " + std::to_string(client.Id()) + " flood of " +
+               std::to_string(client.floodLine) + " lines sent in " + std::to_string(seconds) +
+               " s: " + std::to_string(perSecond) + " lines/s");
 }
 
 void CStandinGame::Quit(CStandinClient& client) {

@@ -25,6 +25,7 @@ public:
     void OnConnect(CStandinClient& client);
     void OnLine(CStandinClient& client, const std::string& line);
     void OnDisconnect(CStandinClient& client);
+    void LogFloodRate(const CStandinClient& client);
     void PumpFlood(CStandinClient& client);
 
 private:

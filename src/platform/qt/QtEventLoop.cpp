@@ -4,11 +4,31 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <poll.h>
 #include <sys/socket.h>
+
+#include <chrono>
 
 #include <utility>
 
+namespace {
+
+// How long one socket is read from without a turn of the event loop.
+constexpr auto READ_BURST = std::chrono::milliseconds(8);
+
+bool Readable(int fd) {
+    pollfd watch{fd, POLLIN, 0};
+    return poll(&watch, 1, 0) > 0 && (watch.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+} // namespace
+
 CQtEventLoop::CQtEventLoop() = default;
+
+bool CQtEventLoop::Watching(int fd, const QSocketNotifier* notifier) const {
+    const auto it = m_watches.find(fd);
+    return it != m_watches.end() && it->second == notifier;
+}
 
 CQtEventLoop::~CQtEventLoop() {
     for (auto& [id, timer] : m_timers) {
@@ -62,10 +82,16 @@ void CQtEventLoop::WatchSocket(int fd, std::function<void()> onReadable,
             if (failed) {
                 onError();
             } else {
-                onReadable();
+                // While the server keeps sending, read on for a while before the loop
+                // turns: one read per turn would paint the screen after every read and
+                // show a fraction of what arrives.
+                const auto until = std::chrono::steady_clock::now() + READ_BURST;
+                do {
+                    onReadable();
+                } while (Watching(fd, notifier) && Readable(fd) &&
+                         std::chrono::steady_clock::now() < until);
             }
-            const auto it = m_watches.find(fd);
-            if (it != m_watches.end() && it->second == notifier) {
+            if (Watching(fd, notifier)) {
                 notifier->setEnabled(true);
             }
         });

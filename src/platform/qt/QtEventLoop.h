@@ -31,6 +31,8 @@ private:
     // Timers and notifiers may be stopped from inside their own callback, so they are
     // never deleted at once.
     static void Discard(QObject* object);
+    // Whether fd is still watched through this notifier (a handler may have replaced it).
+    bool Watching(int fd, const QSocketNotifier* notifier) const;
 
     // Parent of every timer and notifier, and the receiver of posted calls.
     QObject m_context;
