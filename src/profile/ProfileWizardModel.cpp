@@ -21,7 +21,19 @@ constexpr std::array AFFILIATED_MUDS = {
     AffiliatedMud{"Materia Magica", "materiamagica.com", "4000"},
 };
 
+constexpr std::array WIZARD_PAGE_KEYS = {"Username",      "Password",  "SavePassword",
+                                         "AutoTermCheck", "IpAddress", "IpPort"};
+
 } // namespace
+
+bool IsWizardPageKey(std::string_view key) {
+    for (const char* pageKey : WIZARD_PAGE_KEYS) {
+        if (key == pageKey) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::span<const AffiliatedMud> AffiliatedMuds() {
     return AFFILIATED_MUDS;
@@ -51,6 +63,14 @@ ProfileCreation CreateProfile(const CProfileDirectory& dir, const CZezConfig& cu
     CZezConfig profile = current;
     profile.SetProfile(dir.InstallDir(), values.name);
     profile.ResetToDefaults();
+    for (const auto& [key, value] : values.settings) {
+        const ZezConfigKey* entry = FindZezConfigKey(key);
+        // A line end in a value would split its zez.cfg entry and shift every later key.
+        const bool oneLine = value.find_first_of("\r\n") == std::string::npos;
+        if (entry != nullptr && !IsWizardPageKey(key) && oneLine) {
+            SetZezConfigValue(profile, *entry, value);
+        }
+    }
     profile.Username = values.username;
     profile.Password = values.password;
     profile.SavePassword = values.savePassword ? 1 : 0;

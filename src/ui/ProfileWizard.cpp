@@ -3,12 +3,14 @@
 #include "platform/UiHost.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/Profiles.h"
+#include "profile/ZezConfig.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,7 +106,20 @@ QWizardPage* CProfileWizard::UserPage() {
     form->addRow(Buddy("Password:", m_password), m_password);
     form->addRow(m_autoConnect);
     form->addRow(m_savePassword);
+    m_tweak = new QPushButton(QStringLiteral("Tweak..."));
+    connect(m_tweak, &QPushButton::clicked, this, &CProfileWizard::Tweak);
+    form->addRow(m_tweak);
     return page;
+}
+
+void CProfileWizard::Tweak() {
+    // The settings the new profile starts from before the wizard's values go in.
+    CZezConfig base = m_current;
+    base.ResetToDefaults();
+    CProfileTweakDialog dialog(base, m_settings, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_settings = dialog.Changed();
+    }
 }
 
 QWizardPage* CProfileWizard::FinishPage() {
@@ -126,6 +141,7 @@ CNewProfile CProfileWizard::Values() const {
     values.password = ToCoreText(m_password->text());
     values.autoConnect = m_autoConnect->isChecked();
     values.savePassword = m_savePassword->isChecked();
+    values.settings = m_settings;
     return values;
 }
 

@@ -63,6 +63,27 @@ TEST_F(ProfileCreateTest, FirstProfileMakesTheLayoutAndItsSettings) {
     EXPECT_EQ(Read("profiles.cfg"), "hero\nsecond\n");
 }
 
+TEST_F(ProfileCreateTest, TweakedSettingsGoInButNeverOverThePagesValues) {
+    CNewProfile values = Values("tweaked");
+    values.settings = {
+        {"MCCP2", "0"},
+        {"LoginText", "look;score"},
+        {"IpPort", "9999"},          // the address page's value wins
+        {"CmdSplit", "a\nIpPort:1"}, // would split its zez.cfg entry
+        {"NoSuchKey", "1"},
+        {"TermBg", "bg.png"},
+    };
+    ASSERT_EQ(CreateProfile(m_dir, m_current, values, m_ui), ProfileCreation::Created);
+    CZezConfig loaded;
+    loaded.SetProfile(m_installDir, "tweaked");
+    ASSERT_TRUE(loaded.LoadConfig(std::nullopt, true));
+    EXPECT_EQ(loaded.MCCP2, 0);
+    EXPECT_EQ(loaded.LoginText, "look;score");
+    EXPECT_EQ(loaded.IpPort, "4000");
+    EXPECT_EQ(loaded.CmdSplit, "*");
+    EXPECT_EQ(loaded.TermBg, "bg.png"); // the last key: the file still reads to its end
+}
+
 TEST_F(ProfileCreateTest, RefusedNamesLeaveNothingBehind) {
     Write("profiles.cfg", "taken\n");
     Write("profiles/orphan/zez.cfg", "AlwaysDownload:1");

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+class CProfileControlTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void StartRestoresPlacementHideModeAndAsksForTheMotd();
+    void SwitchSavesTheOldProfileAndAppliesTheNewOne();
+    void CloseAsksWhileConnectedThenSaves();
+    void ImportedButtonsShowAtOnce();
+    void StatusLinesBeforeTheWindowAreNotLost();
+};
