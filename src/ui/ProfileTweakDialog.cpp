@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -50,7 +51,12 @@ CProfileTweakDialog::CProfileTweakDialog(const CZezConfig& base, const SettingVa
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_table->resizeColumnToContents(KEY_COLUMN);
+    auto* hint = new QLabel(
+        tr("The settings the new profile starts with. Change a value to start with another."));
+    hint->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
     layout->addWidget(m_table);
     layout->addWidget(buttons);
     resize(DIALOG_WIDTH, DIALOG_HEIGHT);

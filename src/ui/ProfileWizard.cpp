@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,8 +108,12 @@ QWizardPage* CProfileWizard::UserPage() {
     form->addRow(m_autoConnect);
     form->addRow(m_savePassword);
     m_tweak = new QPushButton(QStringLiteral("Tweak..."));
+    m_tweak->setAutoDefault(false);
     connect(m_tweak, &QPushButton::clicked, this, &CProfileWizard::Tweak);
-    form->addRow(m_tweak);
+    auto* tweakRow = new QHBoxLayout;
+    tweakRow->addStretch();
+    tweakRow->addWidget(m_tweak);
+    form->addRow(tweakRow);
     return page;
 }
 

@@ -4,15 +4,14 @@
 
 #include <utility>
 
-CStatusBacklog::CStatusBacklog(CQtUiHost& ui) : m_ui(ui) {
+CStatusBacklog::CStatusBacklog(CQtUiHost& ui) {
     m_connection = connect(&ui, &CQtUiHost::statusLine, this,
                            [this](const QString& text) { m_lines.append(text); });
 }
 
-void CStatusBacklog::Release() {
+void CStatusBacklog::Release(const std::function<void(const QString&)>& show) {
     disconnect(m_connection);
-    const QStringList lines = std::exchange(m_lines, {});
-    for (const QString& line : lines) {
-        m_ui.StatusLine(ToCoreText(line));
+    for (const QString& line : std::exchange(m_lines, {})) {
+        show(line);
     }
 }

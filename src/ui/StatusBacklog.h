@@ -4,11 +4,14 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class CQtUiHost;
 
 // Status lines said before the main window listens (while the profile is chosen and
-// loaded: "%d aliases loaded...", open failures) are kept here and said again once the
-// window is up, so that they reach its message pane and debug log.
+// loaded: "%d aliases loaded...", open failures) are kept here until the window is up.
+// They go to its debug log then: the message pane is for what happens from now on, as
+// after a profile switch, where "New profile loaded - ..." follows the load messages.
 class CStatusBacklog : public QObject {
     Q_OBJECT
 
@@ -16,11 +19,10 @@ public:
     explicit CStatusBacklog(CQtUiHost& ui);
 
     const QStringList& Lines() const { return m_lines; }
-    // Stops keeping lines and says the kept ones again, in order.
-    void Release();
+    // Stops keeping lines and hands the kept ones to show, in order.
+    void Release(const std::function<void(const QString&)>& show);
 
 private:
-    CQtUiHost& m_ui;
     QStringList m_lines;
     QMetaObject::Connection m_connection;
 };

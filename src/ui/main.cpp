@@ -18,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 
 #include <cstdio>
 
@@ -143,7 +144,7 @@ int main(int argc, char* argv[]) {
     frame.SetInstances(&instances);
     frame.SetSettingsStore(&store);
     ui.SetParentWidget(&frame);
-    backlog.Release();
+    backlog.Release([&frame](const QString& line) { frame.DebugLog()->appendPlainText(line); });
     CProfileControl profileControl(frame, view, config, ui, store, instances);
     profileControl.AddMenus(frame.FileMenu());
     StartCursorBlink(loop, config, *frame.ScreenWidget());

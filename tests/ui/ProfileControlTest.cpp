@@ -226,10 +226,11 @@ void CProfileControlTest::StatusLinesBeforeTheWindowAreNotLost() {
     CQtUiHost ui;
     CStatusBacklog backlog(ui);
     ui.StatusLine("3 aliases loaded...");
-    QStringList shown;
-    QObject::connect(&ui, &CQtUiHost::statusLine, [&shown](const QString& text) { shown << text; });
-    backlog.Release();
+    ui.StatusLine("Unable to open gags.ndx for reading.");
+    QStringList kept;
+    backlog.Release([&kept](const QString& line) { kept << line; });
+    QCOMPARE(kept, QStringList({"3 aliases loaded...", "Unable to open gags.ndx for reading."}));
     ui.StatusLine("later");
-    QCOMPARE(shown, QStringList({"3 aliases loaded...", "later"}));
+    QCOMPARE(kept.size(), 2);
     QVERIFY(backlog.Lines().isEmpty());
 }
