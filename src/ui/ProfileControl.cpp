@@ -29,6 +29,9 @@ namespace {
 constexpr const char* VIEW_MENU = "&View";
 constexpr int HIDE_MODE_FULL = 0;
 constexpr int HIDE_MODE_HIDDEN = 1;
+// Where the tool bars and docked windows are kept, as Qt describes them.
+constexpr const char* BAR_STATE_SUFFIX = "-Summary";
+constexpr const char* BAR_STATE_VALUE = "State";
 
 QString TitleOf(const std::string& profile) {
     return QString::fromLatin1(CMainFrame::TITLE_PREFIX) + FromCoreText(profile);
@@ -119,6 +122,7 @@ void CProfileControl::ApplyHideMode() {
     m_frame.menuBar()->setVisible(full);
     m_frame.statusBar()->setVisible(full);
     if (!full) {
+        m_fullViewState = m_frame.saveState();
         for (QToolBar* bar : m_frame.findChildren<QToolBar*>()) {
             if (bar->isVisibleTo(&m_frame)) {
                 m_hiddenBars.append(bar);
@@ -140,9 +144,17 @@ void CProfileControl::ToggleHide() {
 }
 
 void CProfileControl::ShowFrame() {
-    const FramePlacement placement = ReadFramePlacement(m_store, m_config.ProfileName());
-    m_frame.setWindowTitle(TitleOf(m_config.ProfileName()));
+    const std::string& profile = m_config.ProfileName();
+    const FramePlacement placement = ReadFramePlacement(m_store, profile);
+    m_frame.setWindowTitle(TitleOf(profile));
     ApplyAlwaysOnTop();
+    // Back to the full view first: the bars the last profile hid are this one's to place.
+    m_hideMode = HIDE_MODE_FULL;
+    ApplyHideMode();
+    if (const std::optional<std::string> bars =
+            m_store.GetString(profile + BAR_STATE_SUFFIX, BAR_STATE_VALUE)) {
+        m_frame.restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*bars)));
+    }
     if (placement.Maximized() || placement.Minimized()) {
         m_frame.showNormal();
     }
@@ -191,6 +203,10 @@ void CProfileControl::SavePlacement() {
     placement.height = size.height();
     placement.hideMode = m_hideMode;
     WriteFramePlacement(m_store, m_config.ProfileName(), placement);
+    // In the hidden view every bar is hidden: the state worth keeping is the one before.
+    const QByteArray bars = m_hideMode == HIDE_MODE_FULL ? m_frame.saveState() : m_fullViewState;
+    m_store.SetString(m_config.ProfileName() + BAR_STATE_SUFFIX, BAR_STATE_VALUE,
+                      bars.toBase64().toStdString());
 }
 
 void CProfileControl::ReapplyWindow() {

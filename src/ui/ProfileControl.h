@@ -3,6 +3,7 @@
 #include "profile/FramePlacement.h"
 #include "profile/Profiles.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -71,6 +72,8 @@ private:
     int m_hideMode = 0;
     // The tool bars that the hidden view took away, to come back with the full view.
     QList<QPointer<QToolBar>> m_hiddenBars;
+    // The tool bars and docks as they were just before the hidden view.
+    QByteArray m_fullViewState;
     std::function<void()> m_startMotd;
     std::function<void()> m_settingsApplied;
 };

@@ -136,6 +136,32 @@ void CProfileControlTest::StartRestoresPlacementHideModeAndAsksForTheMotd() {
     QCOMPARE(motdStarts, 1);
 }
 
+void CProfileControlTest::ToolBarsComeBackAsTheyWereLeft() {
+    CControlFixture fixture("alpha");
+    fixture.control->StartSession();
+    auto* buttonBar = fixture.frame->findChild<QToolBar*>();
+    QVERIFY(buttonBar != nullptr && buttonBar->isVisible());
+    buttonBar->hide();
+    fixture.control->SavePlacement();
+    buttonBar->show();
+    fixture.control->StartSession();
+    QVERIFY(!buttonBar->isVisible());
+
+    // The hidden view keeps the bars as they were before it, hidden or shown.
+    fixture.control->ToggleHide();
+    fixture.control->SavePlacement();
+    fixture.control->ToggleHide();
+    QVERIFY(!buttonBar->isVisible());
+    buttonBar->show();
+    fixture.control->ToggleHide();
+    fixture.control->SavePlacement();
+    fixture.control->StartSession();
+    QVERIFY(fixture.control->Hidden());
+    QVERIFY(!buttonBar->isVisible());
+    fixture.control->ToggleHide();
+    QVERIFY(buttonBar->isVisible());
+}
+
 void CProfileControlTest::SwitchSavesTheOldProfileAndAppliesTheNewOne() {
     CControlFixture fixture("alpha");
     fixture.MakeProfile("alpha", "4001", "Alpha0");

@@ -7,6 +7,7 @@ class CProfileControlTest : public QObject {
 
 private slots:
     void StartRestoresPlacementHideModeAndAsksForTheMotd();
+    void ToolBarsComeBackAsTheyWereLeft();
     void SwitchSavesTheOldProfileAndAppliesTheNewOne();
     void CloseAsksWhileConnectedThenSaves();
     void ImportedButtonsShowAtOnce();
