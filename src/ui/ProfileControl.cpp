@@ -85,25 +85,24 @@ void CProfileControl::AddMenus(QMenu* fileMenu) {
     });
     fileMenu->insertAction(last, always);
 
-    auto* import = new QMenu(tr("&Import"), fileMenu);
+    auto* importMenu = new QMenu(tr("&Import"), fileMenu);
     for (const ImportCommand& command : ImportCommands()) {
-        import->addAction(QString::fromLatin1(command.menuText), this,
-                          [this, &command] { Import(command);
-    });
-}
-fileMenu->insertMenu(last, import);
-fileMenu->insertSeparator(last);
-
-QAction* hide = new QAction(QStringLiteral("Toggle&Hide"), &m_frame);
-hide->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
-connect(hide, &QAction::triggered, this, &CProfileControl::ToggleHide);
-// On the window itself too: its shortcut must work while the menu bar is hidden.
-m_frame.addAction(hide);
-for (QAction* action : m_frame.menuBar()->actions()) {
-    if (action->menu() != nullptr && action->text() == QLatin1String(VIEW_MENU)) {
-        action->menu()->addAction(hide);
+        importMenu->addAction(QString::fromLatin1(command.menuText), this,
+                              [this, &command] { Import(command); });
     }
-}
+    fileMenu->insertMenu(last, importMenu);
+    fileMenu->insertSeparator(last);
+
+    QAction* hide = new QAction(QStringLiteral("Toggle&Hide"), &m_frame);
+    hide->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    connect(hide, &QAction::triggered, this, &CProfileControl::ToggleHide);
+    // On the window itself too: its shortcut must work while the menu bar is hidden.
+    m_frame.addAction(hide);
+    for (QAction* action : m_frame.menuBar()->actions()) {
+        if (action->menu() != nullptr && action->text() == QLatin1String(VIEW_MENU)) {
+            action->menu()->addAction(hide);
+        }
+    }
 }
 
 void CProfileControl::ApplyAlwaysOnTop() {
