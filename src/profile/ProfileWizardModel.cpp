@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* ERROR_CAPTION = "Error...";
-constexpr const char* CONFIG_FILE = "zez.cfg";
 
 constexpr std::array AFFILIATED_MUDS = {
     AffiliatedMud{"Stand-in server (this machine)", "localhost", "4000"},
@@ -45,11 +44,11 @@ ProfileCreation CreateProfile(const CProfileDirectory& dir, const CZezConfig& cu
         ui.MessageBox(*problem, ERROR_CAPTION);
         return ProfileCreation::Refused;
     }
+    // A directory that holds files but lost its line in profiles.cfg is still a profile:
+    // creating over it would overwrite them.
     std::error_code error;
-    // A directory that holds settings but lost its line in profiles.cfg is still a
-    // profile: creating over it would overwrite its files.
-    if (dir.ProfileExists(values.name) ||
-        std::filesystem::exists(dir.ProfileDir(values.name) / CONFIG_FILE, error)) {
+    const bool leftOver = !std::filesystem::is_empty(dir.ProfileDir(values.name), error) && !error;
+    if (dir.ProfileExists(values.name) || leftOver) {
         ui.MessageBox("Profile already exists!", ERROR_CAPTION);
         return ProfileCreation::Refused;
     }

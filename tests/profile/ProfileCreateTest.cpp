@@ -87,12 +87,14 @@ TEST_F(ProfileCreateTest, TweakedSettingsGoInButNeverOverThePagesValues) {
 TEST_F(ProfileCreateTest, RefusedNamesLeaveNothingBehind) {
     Write("profiles.cfg", "taken\n");
     Write("profiles/orphan/zez.cfg", "AlwaysDownload:1");
+    Write("profiles/lists/alias.ndx", "V45\nk\nkill#\n");
     const struct {
         std::string name;
         const char* message;
     } cases[] = {
         {"taken", "Profile already exists!"},
         {"orphan", "Profile already exists!"},
+        {"lists", "Profile already exists!"},
         {"", "Enter a profile name."},
         {"a/b", "cannot contain '/'"},
         {"..\\up", "cannot contain '/'"},
@@ -112,6 +114,7 @@ TEST_F(ProfileCreateTest, RefusedNamesLeaveNothingBehind) {
     }
     EXPECT_EQ(Read("profiles.cfg"), "taken\n");
     EXPECT_EQ(Read("profiles/orphan/zez.cfg"), "AlwaysDownload:1");
+    EXPECT_EQ(Read("profiles/lists/alias.ndx"), "V45\nk\nkill#\n");
     EXPECT_FALSE(Exists("a"));
     EXPECT_FALSE(Exists("profiles/a"));
     EXPECT_TRUE(CreateProfile(m_dir, m_current, Values(std::string(125, 'n')), m_ui) ==
