@@ -48,8 +48,14 @@ ProfileCreation CreateProfile(const CProfileDirectory& dir, const CZezConfig& cu
     // creating over it would overwrite them.
     std::error_code error;
     const bool leftOver = !std::filesystem::is_empty(dir.ProfileDir(values.name), error) && !error;
-    if (dir.ProfileExists(values.name) || leftOver) {
+    if (dir.ProfileExists(values.name)) {
         ui.MessageBox("Profile already exists!", ERROR_CAPTION);
+        return ProfileCreation::Refused;
+    }
+    if (leftOver) {
+        ui.MessageBox("The directory profiles/" + values.name +
+                          " already holds files: choose another name, or move them away first.",
+                      ERROR_CAPTION);
         return ProfileCreation::Refused;
     }
     if (!dir.CreateSharedDirectories() || !dir.CreateProfileDirectory(values.name)) {

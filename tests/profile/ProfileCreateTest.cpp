@@ -93,8 +93,8 @@ TEST_F(ProfileCreateTest, RefusedNamesLeaveNothingBehind) {
         const char* message;
     } cases[] = {
         {"taken", "Profile already exists!"},
-        {"orphan", "Profile already exists!"},
-        {"lists", "Profile already exists!"},
+        {"orphan", "profiles/orphan already holds files"},
+        {"lists", "profiles/lists already holds files"},
         {"", "Enter a profile name."},
         {"a/b", "cannot contain '/'"},
         {"..\\up", "cannot contain '/'"},
