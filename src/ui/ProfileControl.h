@@ -15,7 +15,6 @@ class CMainFrame;
 class CQtInstances;
 class CQtUiHost;
 class CZezConfig;
-class QAction;
 class QMenu;
 class QToolBar;
 class SettingsStore;
