@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* ERROR_CAPTION = "Error...";
-constexpr const char* CONFIG_FILE = "zez.cfg";
 
 constexpr std::array AFFILIATED_MUDS = {
     AffiliatedMud{"Stand-in server (this machine)", "localhost", "4000"},
@@ -21,7 +20,19 @@ constexpr std::array AFFILIATED_MUDS = {
     AffiliatedMud{"Materia Magica", "materiamagica.com", "4000"},
 };
 
+constexpr std::array WIZARD_PAGE_KEYS = {"Username",      "Password",  "SavePassword",
+                                         "AutoTermCheck", "IpAddress", "IpPort"};
+
 } // namespace
+
+bool IsWizardPageKey(std::string_view key) {
+    for (const char* pageKey : WIZARD_PAGE_KEYS) {
+        if (key == pageKey) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::span<const AffiliatedMud> AffiliatedMuds() {
     return AFFILIATED_MUDS;
@@ -33,12 +44,18 @@ ProfileCreation CreateProfile(const CProfileDirectory& dir, const CZezConfig& cu
         ui.MessageBox(*problem, ERROR_CAPTION);
         return ProfileCreation::Refused;
     }
+    // A directory that holds files but lost its line in profiles.cfg is still a profile:
+    // creating over it would overwrite them.
     std::error_code error;
-    // A directory that holds settings but lost its line in profiles.cfg is still a
-    // profile: creating over it would overwrite its files.
-    if (dir.ProfileExists(values.name) ||
-        std::filesystem::exists(dir.ProfileDir(values.name) / CONFIG_FILE, error)) {
+    const bool leftOver = !std::filesystem::is_empty(dir.ProfileDir(values.name), error) && !error;
+    if (dir.ProfileExists(values.name)) {
         ui.MessageBox("Profile already exists!", ERROR_CAPTION);
+        return ProfileCreation::Refused;
+    }
+    if (leftOver) {
+        ui.MessageBox("The directory profiles/" + values.name +
+                          " already holds files: choose another name, or move them away first.",
+                      ERROR_CAPTION);
         return ProfileCreation::Refused;
     }
     if (!dir.CreateSharedDirectories() || !dir.CreateProfileDirectory(values.name)) {
@@ -51,6 +68,14 @@ ProfileCreation CreateProfile(const CProfileDirectory& dir, const CZezConfig& cu
     CZezConfig profile = current;
     profile.SetProfile(dir.InstallDir(), values.name);
     profile.ResetToDefaults();
+    for (const auto& [key, value] : values.settings) {
+        const ZezConfigKey* entry = FindZezConfigKey(key);
+        // A line end in a value would split its zez.cfg entry and shift every later key.
+        const bool oneLine = value.find_first_of("\r\n") == std::string::npos;
+        if (entry != nullptr && !IsWizardPageKey(key) && oneLine) {
+            SetZezConfigValue(profile, *entry, value);
+        }
+    }
     profile.Username = values.username;
     profile.Password = values.password;
     profile.SavePassword = values.savePassword ? 1 : 0;

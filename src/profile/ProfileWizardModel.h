@@ -2,6 +2,9 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 class CProfileDirectory;
 class CZezConfig;
@@ -16,7 +19,13 @@ struct CNewProfile {
     std::string password;
     bool autoConnect = false;
     bool savePassword = true;
+    // Further zez.cfg keys and values from "Tweak...", applied over the defaults.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
+
+// Whether a zez.cfg key is one that the wizard's own pages fill in ("Tweak..." leaves
+// those to the pages).
+bool IsWizardPageKey(std::string_view key);
 
 // An entry of "Affiliated MUDs:": a game server whose address and port the list fills in.
 struct AffiliatedMud {

@@ -1,25 +1,40 @@
 #include "ui/ProfileControl.h"
 
 #include "connection/ChildView.h"
+#include "platform/SettingsStore.h"
 #include "platform/qt/QtInstances.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/Import.h"
 #include "profile/ProfileLoad.h"
 #include "profile/ZezConfig.h"
+#include "ui/FontMapping.h"
+#include "ui/InputLineWidget.h"
 #include "ui/MainFrame.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/ProfileDialog.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <utility>
 
 namespace {
 
-constexpr const char* TITLE_PREFIX = " DezUzivoz - ";
+constexpr const char* VIEW_MENU = "&View";
+constexpr int HIDE_MODE_FULL = 0;
+constexpr int HIDE_MODE_HIDDEN = 1;
+// Where the tool bars and docked windows are kept, as Qt describes them.
+constexpr const char* BAR_STATE_SUFFIX = "-Summary";
+constexpr const char* BAR_STATE_VALUE = "State";
 
 QString TitleOf(const std::string& profile) {
-    return QString::fromLatin1(TITLE_PREFIX) + FromCoreText(profile);
+    return QString::fromLatin1(CMainFrame::TITLE_PREFIX) + FromCoreText(profile);
 }
 
 // "Alias files (.ndx)|*.ndx||" as a file dialog filter.
@@ -32,6 +47,17 @@ QString QtFilter(const char* filter) {
         }
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+// A saved position on no screen (one that is no longer attached) would put the window
+// out of reach.
+bool OnSomeScreen(const QRect& rect) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(rect)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -50,14 +76,33 @@ void CProfileControl::AddMenus(QMenu* fileMenu) {
     connect(profiles, &QAction::triggered, this, &CProfileControl::SwitchProfile);
     fileMenu->insertAction(last, profiles);
 
-    auto* import = new QMenu(tr("&Import"), fileMenu);
-    for (const ImportCommand& command : ImportCommands()) {
-        import->addAction(QString::fromLatin1(command.menuText), this,
-                          [this, &command] { Import(command);
+    QAction* always = new QAction(QStringLiteral("Always profile on startup."), fileMenu);
+    always->setCheckable(true);
+    always->setChecked(m_config.AlwaysProfile != 0);
+    connect(always, &QAction::toggled, this, [this](bool on) {
+        m_config.AlwaysProfile = on ? 1 : 0;
+        m_store.SetInt(GLOBAL_SECTION, ALWAYS_PROFILE_VALUE, m_config.AlwaysProfile);
     });
-}
-fileMenu->insertMenu(last, import);
-fileMenu->insertSeparator(last);
+    fileMenu->insertAction(last, always);
+
+    auto* importMenu = new QMenu(tr("&Import"), fileMenu);
+    for (const ImportCommand& command : ImportCommands()) {
+        importMenu->addAction(QString::fromLatin1(command.menuText), this,
+                              [this, &command] { Import(command); });
+    }
+    fileMenu->insertMenu(last, importMenu);
+    fileMenu->insertSeparator(last);
+
+    QAction* hide = new QAction(QStringLiteral("Toggle&Hide"), &m_frame);
+    hide->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    connect(hide, &QAction::triggered, this, &CProfileControl::ToggleHide);
+    // On the window itself too: its shortcut must work while the menu bar is hidden.
+    m_frame.addAction(hide);
+    for (QAction* action : m_frame.menuBar()->actions()) {
+        if (action->menu() != nullptr && action->text() == QLatin1String(VIEW_MENU)) {
+            action->menu()->addAction(hide);
+        }
+    }
 }
 
 void CProfileControl::ApplyAlwaysOnTop() {
@@ -71,19 +116,55 @@ void CProfileControl::ApplyAlwaysOnTop() {
     }
 }
 
+void CProfileControl::ApplyHideMode() {
+    const bool full = m_hideMode == HIDE_MODE_FULL;
+    m_frame.menuBar()->setVisible(full);
+    m_frame.statusBar()->setVisible(full);
+    if (!full) {
+        m_fullViewState = m_frame.saveState();
+        for (QToolBar* bar : m_frame.findChildren<QToolBar*>()) {
+            if (bar->isVisibleTo(&m_frame)) {
+                m_hiddenBars.append(bar);
+                bar->hide();
+            }
+        }
+        return;
+    }
+    for (const QPointer<QToolBar>& bar : std::exchange(m_hiddenBars, {})) {
+        if (bar) {
+            bar->show();
+        }
+    }
+}
+
+void CProfileControl::ToggleHide() {
+    m_hideMode = m_hideMode == HIDE_MODE_FULL ? HIDE_MODE_HIDDEN : HIDE_MODE_FULL;
+    ApplyHideMode();
+}
+
 void CProfileControl::ShowFrame() {
-    const FramePlacement placement = ReadFramePlacement(m_store, m_config.ProfileName());
-    m_hideMode = placement.hideMode;
-    m_frame.setWindowTitle(TitleOf(m_config.ProfileName()));
+    const std::string& profile = m_config.ProfileName();
+    const FramePlacement placement = ReadFramePlacement(m_store, profile);
+    m_frame.setWindowTitle(TitleOf(profile));
     ApplyAlwaysOnTop();
+    // Back to the full view first: the bars the last profile hid are this one's to place.
+    m_hideMode = HIDE_MODE_FULL;
+    ApplyHideMode();
+    if (const std::optional<std::string> bars =
+            m_store.GetString(profile + BAR_STATE_SUFFIX, BAR_STATE_VALUE)) {
+        m_frame.restoreState(QByteArray::fromBase64(QByteArray::fromStdString(*bars)));
+    }
     if (placement.Maximized() || placement.Minimized()) {
         m_frame.showNormal();
     }
-    if (placement.left && placement.top) {
-        m_frame.move(*placement.left, *placement.top);
-    }
-    if (placement.width && placement.height && *placement.width > 0 && *placement.height > 0) {
+    const bool sized =
+        placement.width && placement.height && *placement.width > 0 && *placement.height > 0;
+    if (sized) {
         m_frame.resize(*placement.width, *placement.height);
+    }
+    if (placement.left && placement.top &&
+        OnSomeScreen(QRect(QPoint(*placement.left, *placement.top), m_frame.size()))) {
+        m_frame.move(*placement.left, *placement.top);
     }
     if (placement.Maximized()) {
         m_frame.showMaximized();
@@ -92,6 +173,15 @@ void CProfileControl::ShowFrame() {
     } else {
         // A hidden show state would leave the user no window at all.
         m_frame.showNormal();
+    }
+    m_hideMode = placement.hideMode == HIDE_MODE_FULL ? HIDE_MODE_FULL : HIDE_MODE_HIDDEN;
+    ApplyHideMode();
+}
+
+void CProfileControl::StartSession() {
+    ShowFrame();
+    if (m_config.ShowMotd && m_startMotd) {
+        m_startMotd();
     }
 }
 
@@ -112,10 +202,17 @@ void CProfileControl::SavePlacement() {
     placement.height = size.height();
     placement.hideMode = m_hideMode;
     WriteFramePlacement(m_store, m_config.ProfileName(), placement);
+    // In the hidden view every bar is hidden: the state worth keeping is the one before.
+    const QByteArray bars = m_hideMode == HIDE_MODE_FULL ? m_frame.saveState() : m_fullViewState;
+    m_store.SetString(m_config.ProfileName() + BAR_STATE_SUFFIX, BAR_STATE_VALUE,
+                      bars.toBase64().toStdString());
 }
 
 void CProfileControl::ReapplyWindow() {
     ApplyAlwaysOnTop();
+    m_frame.ScreenWidget()->SetTerminalFont(font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]));
+    m_frame.InputLine()->setFont(font_mapping::ToQFont(m_config.fonts[FONT_INPUT]));
+    m_frame.RefreshCustomButtons();
     m_frame.ScreenWidget()->ReloadBackground();
     m_frame.ScreenWidget()->RefreshScreen();
 }
@@ -132,6 +229,9 @@ void CProfileControl::SwitchProfile() {
     LoadProfile(m_config, m_dir, *chosen);
     m_instances.ClaimProfile(*chosen);
     m_view.ApplySettings();
+    if (m_settingsApplied) {
+        m_settingsApplied();
+    }
     ShowFrame();
     ReapplyWindow();
     m_ui.StatusLine("New profile loaded - " + *chosen);
@@ -155,6 +255,9 @@ void CProfileControl::Import(const ImportCommand& command) {
     RunImport(m_config, command, file.toStdString(), clear);
     if (!command.file) {
         m_view.ApplySettings();
+        if (m_settingsApplied) {
+            m_settingsApplied();
+        }
     }
     if (command.reapplyWindow) {
         // Re-applied from the store: the window must not jump back to where it last was.

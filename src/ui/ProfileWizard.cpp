@@ -3,12 +3,15 @@
 #include "platform/UiHost.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/Profiles.h"
+#include "profile/ZezConfig.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,7 +107,24 @@ QWizardPage* CProfileWizard::UserPage() {
     form->addRow(Buddy("Password:", m_password), m_password);
     form->addRow(m_autoConnect);
     form->addRow(m_savePassword);
+    m_tweak = new QPushButton(QStringLiteral("Tweak..."));
+    m_tweak->setAutoDefault(false);
+    connect(m_tweak, &QPushButton::clicked, this, &CProfileWizard::Tweak);
+    auto* tweakRow = new QHBoxLayout;
+    tweakRow->addStretch();
+    tweakRow->addWidget(m_tweak);
+    form->addRow(tweakRow);
     return page;
+}
+
+void CProfileWizard::Tweak() {
+    // The settings the new profile starts from before the wizard's values go in.
+    CZezConfig base = m_current;
+    base.ResetToDefaults();
+    CProfileTweakDialog dialog(base, m_settings, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_settings = dialog.Changed();
+    }
 }
 
 QWizardPage* CProfileWizard::FinishPage() {
@@ -126,6 +146,7 @@ CNewProfile CProfileWizard::Values() const {
     values.password = ToCoreText(m_password->text());
     values.autoConnect = m_autoConnect->isChecked();
     values.savePassword = m_savePassword->isChecked();
+    values.settings = m_settings;
     return values;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/ProfileWizardModel.h"
+#include "ui/ProfileTweakDialog.h"
 
 #include <QWizard>
 
@@ -12,6 +13,7 @@ class CZezConfig;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class UiHost;
 
 // "DezUzivoz New Profile Wizard": name, address, user information, finish.
@@ -30,6 +32,7 @@ public:
     QLineEdit* AddressEdit() const { return m_address; }
     QLineEdit* PortEdit() const { return m_port; }
     QListWidget* MudList() const { return m_muds; }
+    QPushButton* TweakButton() const { return m_tweak; }
 
     void accept() override;
 
@@ -38,6 +41,8 @@ private:
     QWizardPage* AddressPage();
     QWizardPage* UserPage();
     QWizardPage* FinishPage();
+    // "Tweak...": the new profile's other settings.
+    void Tweak();
 
     const CProfileDirectory& m_dir;
     const CZezConfig& m_current;
@@ -50,6 +55,8 @@ private:
     QLineEdit* m_password = nullptr;
     QCheckBox* m_autoConnect = nullptr;
     QCheckBox* m_savePassword = nullptr;
+    QPushButton* m_tweak = nullptr;
+    SettingValues m_settings;
     std::string m_created;
 };
 

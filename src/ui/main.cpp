@@ -14,11 +14,13 @@
 #include "ui/MudScreenWidget.h"
 #include "ui/ProfileControl.h"
 #include "ui/ProfileDialog.h"
+#include "ui/StatusBacklog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 
 #include <cstdio>
 
@@ -50,6 +52,7 @@ void StartCursorBlink(CQtEventLoop& loop, const CZezConfig& config, CMudScreenWi
                       : config.CursorLine ? CURSOR_STYLE_LINE
                                           : 0;
     const int interval = CZezConfig::AsInt(config.CursorTime);
+    loop.StopTimer(TIMER_CURSOR_BLINK);
     if (config.CursorNone || style == 0 || interval <= 0) {
         return;
     }
@@ -89,6 +92,7 @@ int main(int argc, char* argv[]) {
 
     CZezConfig config;
     CQtUiHost ui;
+    CStatusBacklog backlog(ui);
     config.SetUiHost(&ui);
     config.SetSettingsStore(&store);
     config.AlwaysProfile = store.GetInt(GLOBAL_SECTION, ALWAYS_PROFILE_VALUE).value_or(0);
@@ -146,10 +150,13 @@ int main(int argc, char* argv[]) {
     frame.SetInstances(&instances);
     frame.SetSettingsStore(&store);
     ui.SetParentWidget(&frame);
+    backlog.Release([&frame](const QString& line) { frame.DebugLog()->appendPlainText(line); });
     CProfileControl profileControl(frame, view, config, ui, store, instances);
     profileControl.AddMenus(frame.FileMenu());
     StartCursorBlink(loop, config, *frame.ScreenWidget());
-    profileControl.ShowFrame();
+    profileControl.SetSettingsApplied(
+        [&loop, &config, &frame] { StartCursorBlink(loop, config, *frame.ScreenWidget()); });
+    profileControl.StartSession();
 
     CDemoFeed* feed = nullptr;
     if (parser.isSet(demoOption)) {

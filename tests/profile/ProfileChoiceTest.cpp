@@ -1,4 +1,6 @@
 #include "profile/ProfileChoice.h"
+#include "platform/MemorySettingsStore.h"
+#include "profile/Profiles.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,18 @@ TEST(ProfileChoiceTest, AutomaticChoiceRules) {
             EXPECT_EQ(choice.defaultTicked, test.ticked) << test.what;
         }
     }
+}
+
+TEST(ProfileChoiceTest, InstallDirectoryFromOverrideThenSettingsThenCurrentDirectory) {
+    const std::filesystem::path current = std::filesystem::current_path();
+    CMemorySettingsStore empty;
+    CMemorySettingsStore stored;
+    stored.SetString("Global", "InstallDir", "/srv/dez");
+    EXPECT_EQ(ResolveInstallDir(&stored, std::filesystem::path("/opt/dez")), "/opt/dez");
+    EXPECT_EQ(ResolveInstallDir(&stored, std::nullopt), "/srv/dez");
+    EXPECT_EQ(ResolveInstallDir(&stored, std::filesystem::path()), "/srv/dez");
+    EXPECT_EQ(ResolveInstallDir(&empty, std::nullopt), current);
+    EXPECT_EQ(ResolveInstallDir(nullptr, std::filesystem::path("rel/../dez")), current / "dez");
 }
 
 } // namespace

@@ -63,15 +63,38 @@ TEST_F(ProfileCreateTest, FirstProfileMakesTheLayoutAndItsSettings) {
     EXPECT_EQ(Read("profiles.cfg"), "hero\nsecond\n");
 }
 
+TEST_F(ProfileCreateTest, TweakedSettingsGoInButNeverOverThePagesValues) {
+    CNewProfile values = Values("tweaked");
+    values.settings = {
+        {"MCCP2", "0"},
+        {"LoginText", "look;score"},
+        {"IpPort", "9999"},          // the address page's value wins
+        {"CmdSplit", "a\nIpPort:1"}, // would split its zez.cfg entry
+        {"NoSuchKey", "1"},
+        {"TermBg", "bg.png"},
+    };
+    ASSERT_EQ(CreateProfile(m_dir, m_current, values, m_ui), ProfileCreation::Created);
+    CZezConfig loaded;
+    loaded.SetProfile(m_installDir, "tweaked");
+    ASSERT_TRUE(loaded.LoadConfig(std::nullopt, true));
+    EXPECT_EQ(loaded.MCCP2, 0);
+    EXPECT_EQ(loaded.LoginText, "look;score");
+    EXPECT_EQ(loaded.IpPort, "4000");
+    EXPECT_EQ(loaded.CmdSplit, "*");
+    EXPECT_EQ(loaded.TermBg, "bg.png"); // the last key: the file still reads to its end
+}
+
 TEST_F(ProfileCreateTest, RefusedNamesLeaveNothingBehind) {
     Write("profiles.cfg", "taken\n");
     Write("profiles/orphan/zez.cfg", "AlwaysDownload:1");
+    Write("profiles/lists/alias.ndx", "V45\nk\nkill#\n");
     const struct {
         std::string name;
         const char* message;
     } cases[] = {
         {"taken", "Profile already exists!"},
-        {"orphan", "Profile already exists!"},
+        {"orphan", "profiles/orphan already holds files"},
+        {"lists", "profiles/lists already holds files"},
         {"", "Enter a profile name."},
         {"a/b", "cannot contain '/'"},
         {"..\\up", "cannot contain '/'"},
@@ -91,6 +114,7 @@ TEST_F(ProfileCreateTest, RefusedNamesLeaveNothingBehind) {
     }
     EXPECT_EQ(Read("profiles.cfg"), "taken\n");
     EXPECT_EQ(Read("profiles/orphan/zez.cfg"), "AlwaysDownload:1");
+    EXPECT_EQ(Read("profiles/lists/alias.ndx"), "V45\nk\nkill#\n");
     EXPECT_FALSE(Exists("a"));
     EXPECT_FALSE(Exists("profiles/a"));
     EXPECT_TRUE(CreateProfile(m_dir, m_current, Values(std::string(125, 'n')), m_ui) ==

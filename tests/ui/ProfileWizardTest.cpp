@@ -6,15 +6,19 @@
 #include "profile/Profiles.h"
 #include "profile/ZezConfig.h"
 #include "ui/ProfileDialog.h"
+#include "ui/ProfileTweakDialog.h"
 #include "ui/ProfileWizard.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -113,4 +117,39 @@ void CProfileWizardTest::DialogTicksDefaultAndDeletes() {
     }
     QCOMPARE(dialog.List()->count(), 1);
     QCOMPARE(ReadFileBytes(dir.ListPath()).value_or(""), std::string("one\n"));
+}
+
+void CProfileWizardTest::TweakedSettingsGoIntoTheNewProfile() {
+    QTemporaryDir install;
+    const CProfileDirectory dir(PathOf(install));
+    const CZezConfig config;
+    CBoxes ui;
+    CProfileWizard wizard(dir, config, ui);
+    wizard.show();
+    wizard.NameEdit()->setText("tweaked");
+    wizard.PortEdit()->setText("4000");
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CProfileTweakDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        QTableWidget* table = dialog->Table();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString key = table->item(row, 0)->text();
+            // The pages' own keys are not offered twice.
+            QVERIFY(key != "Username" && key != "IpPort");
+            if (key == "MCCP2") {
+                QCOMPARE(table->item(row, 1)->text(), QString("1"));
+                table->item(row, 1)->setText("0");
+            }
+        }
+        dialog->accept();
+    });
+    wizard.TweakButton()->click();
+    wizard.accept();
+    QCOMPARE(wizard.Created(), std::string("tweaked"));
+
+    CZezConfig made;
+    made.SetProfile(dir.InstallDir(), "tweaked");
+    QVERIFY(made.LoadConfig(std::nullopt, false));
+    QCOMPARE(made.MCCP2, 0);
+    QCOMPARE(made.IpPort, std::string("4000"));
 }

@@ -9,4 +9,5 @@ private slots:
     void NextNeedsAUsableName();
     void FinishOnATakenNameShowsTheWizardAgainWithItsValues();
     void DialogTicksDefaultAndDeletes();
+    void TweakedSettingsGoIntoTheNewProfile();
 };

@@ -1,6 +1,7 @@
 #include "InputLineWidgetTest.h"
 #include "MainFrameTest.h"
 #include "MudScreenWidgetTest.h"
+#include "ProfileControlTest.h"
 #include "ProfileWizardTest.h"
 #include "QtEventLoopTest.h"
 #include "RemoteCommandTest.h"
@@ -16,9 +17,11 @@ int main(int argc, char* argv[]) {
     CMainFrameTest mainFrame;
     CRemoteCommandTest remoteCommand;
     CProfileWizardTest profileWizard;
+    CProfileControlTest profileControl;
     int failures = 0;
-    for (QObject* test : std::initializer_list<QObject*>{
-             &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard}) {
+    for (QObject* test :
+         std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine, &mainFrame,
+                                         &remoteCommand, &profileWizard, &profileControl}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
