@@ -80,13 +80,13 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
     // the terminal font.
     resize(DefaultSize());
 
-    if (config.TerminalMode) {
-        // Typing goes straight from the screen to the server.
-        m_inputRow->hide();
-        m_screen->setFocus();
-    } else {
-        m_input->setFocus();
-    }
+    ApplyTerminalMode();
+}
+
+void CMainFrame::ApplyTerminalMode() {
+    // In terminal mode typing goes straight from the screen to the server.
+    m_inputRow->setVisible(m_config.TerminalMode == 0);
+    FocusAfterButton();
 }
 
 CMainFrame::~CMainFrame() {
@@ -248,8 +248,10 @@ void CMainFrame::RunWindowCommand(WindowAction action) {
         showMinimized();
         break;
     case WindowAction::ToggleHide:
+        // The profile control owns the hidden view mode and answers this itself.
+        break;
     case WindowAction::StatRefresh:
-        // The hidden view mode and the stat window are not part of this window.
+        // The stat window is not part of this window yet.
         break;
     }
 }

@@ -68,6 +68,8 @@ public:
     void ChooseInputFont();
     void ShowInfo();
     void RefreshCustomButtons();
+    // Shows or hides the input line as TerminalMode says, and puts the focus where typing goes.
+    void ApplyTerminalMode();
     void SetPingText(const QString& text);
     void SetDownloadProgress(long received, long expected);
 

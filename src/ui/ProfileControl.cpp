@@ -67,6 +67,12 @@ CProfileControl::CProfileControl(CMainFrame& frame, CChildView& view, CZezConfig
     : QObject(&frame), m_frame(frame), m_view(view), m_config(config), m_ui(ui), m_store(store),
       m_instances(instances), m_dir(config.InstallDir()) {
     m_frame.installEventFilter(this);
+    // The scripts' togglehide reaches the hidden view mode, which lives here.
+    connect(&m_ui, &CQtUiHost::windowCommand, this, [this](WindowAction action) {
+        if (action == WindowAction::ToggleHide) {
+            ToggleHide();
+        }
+    });
 }
 
 void CProfileControl::AddMenus(QMenu* fileMenu) {
@@ -213,6 +219,7 @@ void CProfileControl::ReapplyWindow() {
     m_frame.ScreenWidget()->SetTerminalFont(font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]));
     m_frame.InputLine()->setFont(font_mapping::ToQFont(m_config.fonts[FONT_INPUT]));
     m_frame.RefreshCustomButtons();
+    m_frame.ApplyTerminalMode();
     m_frame.ScreenWidget()->ReloadBackground();
     m_frame.ScreenWidget()->RefreshScreen();
 }
