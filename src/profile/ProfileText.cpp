@@ -66,9 +66,23 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+bool SameContents(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) != bytes.size() || error) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string old(bytes.size(), '\0');
+    return in.read(old.data(), static_cast<std::streamsize>(old.size())) && old == bytes;
+}
+
 } // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
+    // Saving unchanged lists costs nothing: each write below waits for the disk.
+    if (SameContents(path, bytes)) {
+        return true;
+    }
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     std::filesystem::path temp;
