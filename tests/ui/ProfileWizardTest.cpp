@@ -37,22 +37,29 @@ std::filesystem::path PathOf(const QTemporaryDir& dir) {
     return dir.path().toStdString();
 }
 
+// A wizard over an empty install directory, shown.
+struct WizardOnEmptyInstall {
+    QTemporaryDir install;
+    const CProfileDirectory dir{PathOf(install)};
+    const CZezConfig config;
+    CBoxes ui;
+    CProfileWizard wizard{dir, config, ui};
+
+    WizardOnEmptyInstall() { wizard.show(); }
+};
+
 } // namespace
 
 void CProfileWizardTest::NextNeedsAUsableName() {
-    QTemporaryDir install;
-    const CProfileDirectory dir(PathOf(install));
-    const CZezConfig config;
-    CBoxes ui;
-    CProfileWizard wizard(dir, config, ui);
-    wizard.show();
+    WizardOnEmptyInstall fixture;
+    CProfileWizard& wizard = fixture.wizard;
     QAbstractButton* next = wizard.button(QWizard::NextButton);
     QVERIFY(!next->isEnabled());
     QTest::keyClicks(wizard.NameEdit(), "a/b");
     QVERIFY(next->isEnabled());
     next->click();
     QCOMPARE(wizard.currentId(), 0);
-    QCOMPARE(ui.boxes.size(), std::size_t{1});
+    QCOMPARE(fixture.ui.boxes.size(), std::size_t{1});
 
     wizard.NameEdit()->setText("fine");
     next->click();
@@ -120,12 +127,8 @@ void CProfileWizardTest::DialogTicksDefaultAndDeletes() {
 }
 
 void CProfileWizardTest::TweakedSettingsGoIntoTheNewProfile() {
-    QTemporaryDir install;
-    const CProfileDirectory dir(PathOf(install));
-    const CZezConfig config;
-    CBoxes ui;
-    CProfileWizard wizard(dir, config, ui);
-    wizard.show();
+    WizardOnEmptyInstall fixture;
+    CProfileWizard& wizard = fixture.wizard;
     wizard.NameEdit()->setText("tweaked");
     wizard.PortEdit()->setText("4000");
     QTimer::singleShot(0, [] {
@@ -148,7 +151,7 @@ void CProfileWizardTest::TweakedSettingsGoIntoTheNewProfile() {
     QCOMPARE(wizard.Created(), std::string("tweaked"));
 
     CZezConfig made;
-    made.SetProfile(dir.InstallDir(), "tweaked");
+    made.SetProfile(fixture.dir.InstallDir(), "tweaked");
     QVERIFY(made.LoadConfig(std::nullopt, false));
     QCOMPARE(made.MCCP2, 0);
     QCOMPARE(made.IpPort, std::string("4000"));
