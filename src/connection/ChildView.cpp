@@ -314,6 +314,9 @@ void CChildView::OnReceive(int errorCode) {
     if (errorCode != 0 || ReceiveData() < 0) {
         Disconnect();
     }
+    if (m_config.IconFlash) {
+        m_ui.WindowCommand(WindowAction::Activity);
+    }
 }
 
 int CChildView::ReceiveData() {

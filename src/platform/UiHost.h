@@ -20,6 +20,7 @@ enum class WindowAction {
     Minimize,    // show it minimised
     ToggleHide,  // switch between the hidden and the full view mode
     StatRefresh, // repaint the stat window now
+    Activity,    // text arrived: flash the caption of the main window if it is minimized
 };
 
 // What the core asks of the user interface: status and debug lines, message boxes.

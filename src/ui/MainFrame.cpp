@@ -40,6 +40,8 @@ constexpr int PROGRESS_MAX = 1000;
 // A first window never covers more than this share of the desktop.
 constexpr int SCREEN_SHARE_PERCENT = 90;
 constexpr int PERCENT = 100;
+// Text arriving while minimized flashes the task bar entry this long: once, not until seen.
+constexpr int ACTIVITY_ALERT_MS = 1000;
 
 } // namespace
 
@@ -252,6 +254,11 @@ void CMainFrame::RunWindowCommand(WindowAction action) {
         break;
     case WindowAction::StatRefresh:
         // The stat window is not part of this window yet.
+        break;
+    case WindowAction::Activity:
+        if (isMinimized()) {
+            QApplication::alert(this, ACTIVITY_ALERT_MS);
+        }
         break;
     }
 }
