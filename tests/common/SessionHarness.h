@@ -21,6 +21,7 @@ public:
 
     void StatusLine(std::string_view text) override { status.emplace_back(text); }
     void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
+    void WindowCommand(WindowAction action) override { windowCommands.push_back(action); }
     std::optional<DialogPair> AskMudAddress(std::string_view, std::string_view) override {
         ++addressQuestions;
         if (addressAnswers.empty()) {
@@ -72,6 +73,7 @@ public:
     std::vector<std::string> status;
     std::vector<std::string> boxes;
     int addressQuestions = 0;
+    std::vector<WindowAction> windowCommands;
     std::vector<DialogPair> addressAnswers;
     CChildView view;
 

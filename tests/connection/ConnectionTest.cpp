@@ -43,12 +43,18 @@ TEST(Connection, ConnectsReceivesAndSends) {
                                  "Welcome", "Password: "}));
     EXPECT_FALSE(s.view.m_echoOn);
     EXPECT_EQ(server.Read(3), "\xff\xfd\x01");
+    EXPECT_TRUE(s.windowCommands.empty());
+    // With IconFlash, every read tells the window that text arrived.
+    s.config.IconFlash = 1;
+    server.Send("!");
+    ASSERT_TRUE(s.RunUntil([&] { return !s.windowCommands.empty(); }));
+    EXPECT_EQ(s.windowCommands.front(), WindowAction::Activity);
     EXPECT_EQ(s.view.SendLine("look", true, false), 5);
     EXPECT_EQ(server.Read(5), "look\n");
 
     s.view.Connect();
     // The message lands on the prompt row, as received text would.
-    EXPECT_EQ(s.Screen().back(), "Password: VozEvuz: Already connected.");
+    EXPECT_EQ(s.Screen().back(), "Password: !VozEvuz: Already connected.");
 }
 
 TEST(Connection, MissingOrBadAddressAsksForOne) {
