@@ -63,6 +63,11 @@ QWizardPage* CProfileWizard::NamePage() {
     m_name->setObjectName("profileName");
     auto* page = new CNamePage(m_name, m_ui);
     auto* layout = new QVBoxLayout(page);
+    // What a profile is, for a player who has never made one.
+    auto* about = new QLabel(QStringLiteral("A profile is simply a collection of DezUzivoz "
+                                            "configuration details saved under a specific name."));
+    about->setWordWrap(true);
+    layout->addWidget(about);
     layout->addWidget(Buddy("Enter your new profile name:", m_name));
     layout->addWidget(m_name);
     layout->addStretch();
