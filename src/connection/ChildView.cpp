@@ -407,7 +407,6 @@ int CChildView::SendLine(std::string_view text, bool echo, bool raw) {
         bytes += '\n';
     }
     const int sent = SendBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    m_pInput->Recorder().OnSent(bytes);
     if (!m_config.NoEcho && m_echoOn && echo) {
         std::string shown(text);
         if (raw) {
@@ -423,8 +422,10 @@ int CChildView::SendBytes(const std::uint8_t* bytes, std::size_t length) {
         ShowMessage("VozEvuz: Not connected...", true);
         return -1;
     }
+    const std::string_view wire(reinterpret_cast<const char*>(bytes), length);
+    m_pInput->Recorder().OnSent(wire);
     if (m_sendTap) {
-        m_sendTap({reinterpret_cast<const char*>(bytes), length});
+        m_sendTap(wire);
     }
     std::size_t sent = 0;
     while (sent < length) {

@@ -1,23 +1,14 @@
 #include "input/NickCompletion.h"
 
+#include "input/InputText.h"
+
 #include <algorithm>
-
-namespace {
-
-bool IsAsciiLetter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 NickCompletionResult CheckNickCompletion(std::string_view text, std::size_t caret, unsigned char ch,
                                          bool nickCompletion, const std::list<NickRec>& nicks) {
     NickCompletionResult result;
-    if (!((nickCompletion && IsAsciiLetter(ch)) || IsDigit(ch)) || nicks.empty()) {
+    const char typed = static_cast<char>(ch);
+    if (!((nickCompletion && IsLetter(typed)) || IsDigit(typed)) || nicks.empty()) {
         return result;
     }
     if (text.empty() || text.size() > NICK_TEXT_MAX) {
