@@ -50,13 +50,13 @@ std::string MakeReaction() {
 void BM_ExpandReaction(benchmark::State& state) {
     CZezConfig config;
     NullSession session;
-    CCommandPipeline pipe(config, session, session);
+    CaptureSlots shared;
+    CCommandPipeline pipe(config, session, session, shared);
     for (int i = 0; i < VARIABLE_COUNT; ++i) {
         SetVariable(config.vars, "v" + std::string(1, static_cast<char>('a' + i)), std::nullopt,
                     i * 3);
     }
     SetVariable(config.vars, "count", std::nullopt, 0);
-    CaptureSlots& shared = SharedCaptureSlots();
     shared.Set(1, "the rat");
     shared.Set(2, "you");
     const std::string reaction = MakeReaction();

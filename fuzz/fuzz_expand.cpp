@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.SetSoundPlayer(&platform);
     view.AttachConnection(&platform);
 
-    // The first half fills the shared captures, the rest is a reaction.
+    // The first half fills the session's captures, the rest is a reaction.
     const std::size_t half = size / 2;
-    CaptureSlots& shared = SharedCaptureSlots();
+    CaptureSlots& shared = view.Captures();
     for (std::size_t i = 0; i < CaptureSlots::COUNT; ++i) {
         shared.Set(i, text.substr(i * half / CaptureSlots::COUNT, half / CaptureSlots::COUNT));
     }

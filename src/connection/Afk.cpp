@@ -1,6 +1,6 @@
 #include "connection/Afk.h"
 
-#include "connection/WrapInt.h"
+#include "common/WrapInt.h"
 #include "profile/ZezConfig.h"
 
 std::optional<std::string> CAfkCounter::OnMinute() {

@@ -1,9 +1,10 @@
 #include "connection/ChildView.h"
 
+#include "automation/Automation.h"
 #include "connection/MccpPump.h"
 #include "connection/MudSocket.h"
+#include "connection/SessionAdapters.h"
 #include "input/CommandPipeline.h"
-#include "input/InputSession.h"
 #include "platform/EventLoop.h"
 #include "platform/Tcp.h"
 #include "platform/UiHost.h"
@@ -22,38 +23,6 @@ constexpr char LOGIN_SEPARATOR = ';';
 constexpr int CLIENT_COUNTDOWN_MAX_SECONDS = 60;
 constexpr int JOIN_POLL_MS = 5;
 
-// The session as the command pipeline sees it. Subsystems that are not built yet keep
-// the interface's defaults.
-class CSessionInput : public InputSession {
-public:
-    explicit CSessionInput(CChildView& view) : m_view(view) {}
-
-    int SendLine(std::string_view text, bool echo, bool raw) override {
-        return m_view.SendLine(text, echo, raw);
-    }
-    void ShowMessage(std::string_view text, bool screen) override {
-        m_view.ShowMessage(text, screen);
-    }
-    bool IsConnected() const override { return m_view.m_connected; }
-    void AutoConnect() override { m_view.AutoConnect(); }
-    void AddToHistory(std::string_view text) override { m_view.m_inputLine.AddToHistory(text); }
-    void ScriptLog(std::string_view argument, bool append) override {
-        if (append) {
-            m_view.m_log.ScriptAppendLog(argument);
-        } else {
-            m_view.m_log.ScriptBeginLog(argument);
-        }
-    }
-    void ScriptEndLog() override { m_view.m_log.ScriptEndLog(); }
-    void NavigateWebView(std::string_view address) override { m_view.ShowInWebView(address); }
-    void ResetTicCounter() override { m_view.m_timers.Tic().ResetTicCounter(); }
-    void StopTicCounter() override { m_view.m_timers.Tic().StopTicCounter(); }
-    void StartTicTimer() override { m_view.m_timers.Tic().Start(); }
-
-private:
-    CChildView& m_view;
-};
-
 } // namespace
 
 CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
@@ -68,7 +37,9 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     m_screen.SetMccpRunning([this] { return m_mccpActive; });
     m_config.SetUiHost(&ui);
     m_pInputSession = std::make_unique<CSessionInput>(*this);
-    m_pInput = std::make_unique<CCommandPipeline>(config, ui, *m_pInputSession);
+    m_pInput = std::make_unique<CCommandPipeline>(config, ui, *m_pInputSession, m_captures);
+    m_pAutomationHost = std::make_unique<CSessionAutomation>(*this);
+    m_pAutomation = std::make_unique<CAutomation>(m_screen, *m_pAutomationHost, m_captures);
     ApplySettings();
     WireSessionParts();
 }
@@ -368,29 +339,28 @@ void CChildView::HandOn(const std::uint8_t* bytes, std::size_t length) {
 }
 
 int CChildView::ProcessIncomingText(std::string_view text) {
-    const unsigned echo = m_screen.AddText(text);
+    return m_pAutomation->ProcessIncomingText(text);
+}
+
+void CChildView::DrainPendingLines() {
+    m_pAutomation->DrainPendingLines();
+}
+
+void CChildView::OnEchoCode(unsigned echo) {
     if (echo == ECHO_SHOW_INPUT && !m_echoOn) {
         LeavePasswordMode();
     } else if (echo == ECHO_HIDE_INPUT && m_echoOn && !m_config.NeverHidePword) {
         EnterPasswordMode();
     }
-    DrainPendingLines();
-    return 1;
 }
 
-void CChildView::DrainPendingLines() {
-    while (std::optional<ScreenRecord> record = m_screen.PopRecord()) {
-        if (record->kind == SR_SEND) {
-            SendLine(record->text, false, true);
-        } else {
-            if (m_lineHook) {
-                m_lineHook(*record);
-            }
-            // A row handed over again (a prompt completed later) is logged once.
-            if (!record->repeated()) {
-                m_log.WriteLine(record->text);
-            }
-        }
+void CChildView::OnLineCompleted(const ScreenRecord& record) {
+    if (m_lineHook) {
+        m_lineHook(record);
+    }
+    // A row handed over again (a prompt completed later) is logged once.
+    if (!record.repeated()) {
+        m_log.WriteLine(record.text);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "connection/MudConnect.h"
 #include "connection/SessionLog.h"
 #include "connection/SessionTimers.h"
+#include "input/CaptureSlots.h"
 #include "input/InputLine.h"
 #include "input/MultiLineSend.h"
 #include "platform/ReplySink.h"
@@ -17,7 +18,9 @@
 #include <string_view>
 #include <thread>
 
+class AutomationHost;
 class ByteSink;
+class CAutomation;
 class CCommandPipeline;
 class CMudSocket;
 class InputSession;
@@ -91,8 +94,13 @@ public:
     int ReceiveData();
     // One read's bytes, as they came off the socket.
     int HandleReceived(const std::uint8_t* bytes, std::size_t length);
+    // The incoming-line automation's two steps.
     int ProcessIncomingText(std::string_view text);
     void DrainPendingLines();
+    // What the automation reports back: the server's echo requests, and each completed
+    // line (the line hook and the session log).
+    void OnEchoCode(unsigned echo);
+    void OnLineCompleted(const ScreenRecord& record);
 
     int SendLine(std::string_view text, bool echo, bool raw) override;
     int SendBytes(const std::uint8_t* bytes, std::size_t length);
@@ -119,6 +127,8 @@ public:
     void RunCustomButton(std::size_t index);
     // --- Command input: the pipeline of what the user submits (src/input) ---
     CCommandPipeline& Input() { return *m_pInput; }
+    // The capture slots %0 to %9 that pattern matches fill and reactions read.
+    CaptureSlots& Captures() { return m_captures; }
     void SendInputText(std::string_view text, bool addToHistory, bool echo);
     void ExpandReaction(std::string_view text, std::string& out);
     // --- end of command input ---
@@ -181,7 +191,12 @@ private:
     SendInputTextHook m_sendInputTextHook;
     ExpandReactionHook m_expandReactionHook;
 
+    // The capture slots %0 to %9 that pattern matches fill and reactions read.
+    CaptureSlots m_captures;
     // Command input: what the pipeline needs of this session, and the pipeline.
     std::unique_ptr<InputSession> m_pInputSession;
     std::unique_ptr<CCommandPipeline> m_pInput;
+    // Incoming-line automation: what it needs of this session, and the engine.
+    std::unique_ptr<AutomationHost> m_pAutomationHost;
+    std::unique_ptr<CAutomation> m_pAutomation;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/TelnetCodes.h"
+#include "screen/TelnetCodes.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "connection/SessionTimers.h"
 
-#include "connection/WrapInt.h"
+#include "common/WrapInt.h"
 #include "platform/EventLoop.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"

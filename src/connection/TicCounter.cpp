@@ -1,6 +1,6 @@
 #include "connection/TicCounter.h"
 
-#include "connection/WrapInt.h"
+#include "common/WrapInt.h"
 #include "platform/EventLoop.h"
 #include "profile/ZezConfig.h"
 

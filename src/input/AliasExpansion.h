@@ -1,6 +1,6 @@
 #pragma once
 
-#include "automation/CaptureSlots.h"
+#include "input/CaptureSlots.h"
 #include "input/MarkedText.h"
 
 #include <optional>

@@ -15,8 +15,9 @@ constexpr std::string_view SPAM_CAPTION = "Error...";
 
 } // namespace
 
-CCommandPipeline::CCommandPipeline(CZezConfig& config, UiHost& ui, InputSession& session)
-    : m_config(config), m_ui(ui), m_session(session) {}
+CCommandPipeline::CCommandPipeline(CZezConfig& config, UiHost& ui, InputSession& session,
+                                   const CaptureSlots& triggerCaptures)
+    : m_config(config), m_triggerCaptures(triggerCaptures), m_ui(ui), m_session(session) {}
 
 void CCommandPipeline::Status(std::string_view text) {
     m_session.ShowMessage(text, false);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "automation/CaptureSlots.h"
 #include "input/AliasRecorder.h"
+#include "input/CaptureSlots.h"
 #include "input/ScriptState.h"
 
 #include <string>
@@ -23,7 +23,9 @@ public:
     // How deep aliases may run each other through $alias.
     static constexpr int MAX_ALIAS_DEPTH = 8;
 
-    CCommandPipeline(CZezConfig& config, UiHost& ui, InputSession& session);
+    // triggerCaptures: the session's slots that pattern matches fill.
+    CCommandPipeline(CZezConfig& config, UiHost& ui, InputSession& session,
+                     const CaptureSlots& triggerCaptures);
 
     void SetSoundPlayer(SoundPlayer* sound) { m_sound = sound; }
     void SetShell(Shell* shell) { m_shell = shell; }
@@ -37,7 +39,7 @@ public:
     bool TrySpeedwalk(std::string_view text, bool echo);
     bool ExpandAlias(std::string_view text, bool echo) { return ExpandAlias(text, echo, false); }
 
-    // The shared expansion. Without captures it reads the shared trigger slots, and what
+    // The shared expansion. Without captures it reads the session's trigger slots, and what
     // they insert is then kept literal (server text never runs as a command); with a set
     // of its own (an alias's arguments, typed by the user) the inserted text is live.
     void ExpandReaction(std::string_view text, std::string& out,
@@ -78,6 +80,7 @@ private:
     std::string SubstituteNicks(std::string text) const;
 
     CZezConfig& m_config;
+    const CaptureSlots& m_triggerCaptures;
     UiHost& m_ui;
     InputSession& m_session;
     SoundPlayer* m_sound = nullptr;

@@ -14,7 +14,7 @@ void CCommandPipeline::ExpandReaction(std::string_view text, std::string& out,
                                       const CaptureSlots* captures, bool literalCaptures) {
     out.clear();
     const char globChar = m_config.AliasGlobChar.empty() ? '\0' : m_config.AliasGlobChar[0];
-    const CaptureSlots& slots = captures != nullptr ? *captures : SharedCaptureSlots();
+    const CaptureSlots& slots = captures != nullptr ? *captures : m_triggerCaptures;
     const CMarkedText arguments = ExpandArguments(text, slots, globChar, literalCaptures);
     const CMarkedText substituted = SubstituteVariables(arguments, m_config.vars);
     CMarkedText resolved;

@@ -1,3 +1,4 @@
+#include "common/CharClass.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiHost.h"
 #include "profile/ProfileText.h"
@@ -30,10 +31,6 @@ constexpr std::array LOAD_ORDER = {
     ProfileFile::Nicks,         ProfileFile::FKeys,    ProfileFile::NumPadKeys,
     ProfileFile::CustomButtons, ProfileFile::Afk,      ProfileFile::Events,
 };
-
-bool IsLineEnd(char c) {
-    return c == '\n' || c == '\r';
-}
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "screen/MudScreen.h"
 
-#include "connection/TelnetCodes.h"
 #include "platform/ReplySink.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 #include "screen/ScreenListener.h"
+#include "screen/TelnetCodes.h"
 #include "screen/UrlMarker.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Control characters, escape sequences and control sequences of the screen.
 
+#include "common/CharClass.h"
 #include "platform/SoundPlayer.h"
 #include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
@@ -56,9 +57,6 @@ constexpr std::uint32_t BG_COLOR[8] = {
     ATTR_BG_MASK,
 };
 
-bool IsDigit(std::uint8_t byte) {
-    return byte >= '0' && byte <= '9';
-}
 // Bytes that may stand inside a control sequence before its final byte.
 bool IsParameterOrIntermediate(std::uint8_t byte) {
     return byte >= 0x20 && byte <= 0x3F;

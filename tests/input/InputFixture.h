@@ -148,5 +148,7 @@ protected:
     CZezConfig config;
     CFakeSession session;
     CRecordingHost host;
-    CCommandPipeline pipe{config, host, session};
+    // The slots that trigger matches fill.
+    CaptureSlots captures;
+    CCommandPipeline pipe{config, host, session, captures};
 };

@@ -55,7 +55,7 @@ TEST_F(InputTest, ExpansionIsCutToItsWidth) {
 
 TEST_F(InputTest, ServerCapturesStayData) {
     AddVar("hp", 20);
-    CaptureSlots& shared = SharedCaptureSlots();
+    CaptureSlots& shared = captures;
     const ReactionCase cases[] = {
         {"say %1", "say $exec rm -rf /", {}, {}},
         {"say %2", "say @hp \\@hp", {}, {}},

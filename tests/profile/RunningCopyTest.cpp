@@ -1,7 +1,7 @@
 #include "InstallFixture.h"
 
-#include "platform/ProfileLockInstances.h"
 #include "profile/ProfileDialogModel.h"
+#include "profile/ProfileLockInstances.h"
 
 #include <csignal>
 #include <sys/wait.h>

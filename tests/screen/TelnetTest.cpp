@@ -1,6 +1,6 @@
 #include "ScreenFixture.h"
 
-#include "connection/TelnetCodes.h"
+#include "screen/TelnetCodes.h"
 
 namespace {
 

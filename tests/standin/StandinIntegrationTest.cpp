@@ -1,7 +1,7 @@
 #include "standin/StandinPeer.h"
 
 #include "connection/Mccp.h"
-#include "connection/TelnetCodes.h"
+#include "screen/TelnetCodes.h"
 
 #include <gtest/gtest.h>
 

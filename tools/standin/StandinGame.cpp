@@ -2,7 +2,7 @@
 
 #include "Ansi.h"
 #include "StandinWorld.h"
-#include "connection/TelnetCodes.h"
+#include "screen/TelnetCodes.h"
 
 #include <algorithm>
 #include <array>

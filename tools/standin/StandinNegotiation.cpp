@@ -3,7 +3,7 @@
 #include "Ansi.h"
 
 #include "connection/Mccp.h"
-#include "connection/TelnetCodes.h"
+#include "screen/TelnetCodes.h"
 
 #include <string>
 

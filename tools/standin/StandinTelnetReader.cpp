@@ -1,6 +1,6 @@
 #include "StandinTelnetReader.h"
 
-#include "connection/TelnetCodes.h"
+#include "screen/TelnetCodes.h"
 
 void CStandinTelnetReader::Feed(const std::uint8_t* bytes, std::size_t length, std::string& text) {
     for (std::size_t i = 0; i < length; ++i) {

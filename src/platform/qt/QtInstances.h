@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Instances.h"
-#include "platform/ProfileLockInstances.h"
+#include "profile/ProfileLockInstances.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "connection/TelnetCodes.h"
+#include "screen/TelnetCodes.h"
 
 #include "screen/ScreenRecord.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// The ten capture slots %0 to %9. Pattern matches fill the shared set; alias expansion
+// The ten capture slots %0 to %9. Pattern matches fill the session's set; alias expansion
 // fills a private one. A slot holds at most SLOT_MAX characters: longer text is cut.
 struct CaptureSlots {
     static constexpr std::size_t COUNT = 10;
@@ -25,9 +25,3 @@ struct CaptureSlots {
 
     std::array<std::string, COUNT> texts;
 };
-
-// The process-wide slots that trigger, gag and hilite matches write.
-inline CaptureSlots& SharedCaptureSlots() {
-    static CaptureSlots shared;
-    return shared;
-}

@@ -1,8 +1,8 @@
 // Telnet commands found in the text a screen interprets: consumed, answered, reported.
 
-#include "connection/TelnetCodes.h"
 #include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
+#include "screen/TelnetCodes.h"
 
 namespace {
 

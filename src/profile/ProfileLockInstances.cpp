@@ -1,4 +1,4 @@
-#include "platform/ProfileLockInstances.h"
+#include "profile/ProfileLockInstances.h"
 
 #include "profile/Profiles.h"
 

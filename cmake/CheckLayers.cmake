@@ -1,0 +1,57 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a source file includes a header of a folder that sits above its own.
+# Run at every build (target check_layers) and as a test, so that a wrong include is
+# caught at once. Usage: cmake -DSOURCE_DIR=<repo>/src -P CheckLayers.cmake
+#
+# Each folder may include itself and the folders named after it here; everything else is
+# a higher layer. sidechannel and motd sit side by side and do not use each other.
+set(ALLOWED_common      common)
+set(ALLOWED_platform    common platform)
+set(ALLOWED_profile     common platform profile)
+set(ALLOWED_screen      common platform profile screen)
+set(ALLOWED_input       common platform profile screen input)
+set(ALLOWED_automation  common platform profile screen input automation)
+set(ALLOWED_sidechannel common platform profile screen input automation sidechannel)
+set(ALLOWED_motd        common platform profile screen input automation motd)
+set(ALLOWED_connection  common platform profile screen input automation sidechannel motd connection)
+set(ALLOWED_platform/qt common platform profile screen input automation sidechannel motd connection platform/qt)
+set(ALLOWED_ui          common platform profile screen input automation sidechannel motd connection platform/qt ui)
+set(LAYERS common platform profile screen input automation sidechannel motd connection platform/qt ui)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckLayers.cmake: SOURCE_DIR is not set")
+endif()
+
+set(violations 0)
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+foreach(source ${sources})
+  # The folder a file belongs to: platform/qt/... before platform/...
+  string(REGEX MATCH "^(platform/qt|[a-z]+)/" prefix "${source}")
+  if(NOT prefix)
+    continue()
+  endif()
+  string(REGEX REPLACE "/$" "" folder "${prefix}")
+  if(NOT folder IN_LIST LAYERS)
+    message(SEND_ERROR "${source}: folder '${folder}' has no place in the layers")
+    math(EXPR violations "${violations} + 1")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${includes})
+    string(REGEX MATCH "\"([^\"]+)\"" quoted "${line}")
+    set(header "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "^(platform/qt|[a-z]+)/" target_prefix "${header}")
+    if(NOT target_prefix)
+      continue()
+    endif()
+    string(REGEX REPLACE "/$" "" target "${target_prefix}")
+    if(NOT target IN_LIST ALLOWED_${folder})
+      message(SEND_ERROR "${source}: includes \"${header}\", but ${folder}/ may not use ${target}/")
+      math(EXPR violations "${violations} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} include(s) against the layer order (see docs/architecture.md)")
+endif()

@@ -1,0 +1,63 @@
+#include "connection/SessionAdapters.h"
+
+#include "connection/ChildView.h"
+#include "profile/ZezConfig.h"
+
+int CSessionInput::SendLine(std::string_view text, bool echo, bool raw) {
+    return m_view.SendLine(text, echo, raw);
+}
+void CSessionInput::ShowMessage(std::string_view text, bool screen) {
+    m_view.ShowMessage(text, screen);
+}
+bool CSessionInput::IsConnected() const {
+    return m_view.m_connected;
+}
+void CSessionInput::AutoConnect() {
+    m_view.AutoConnect();
+}
+void CSessionInput::AddToHistory(std::string_view text) {
+    m_view.m_inputLine.AddToHistory(text);
+}
+void CSessionInput::ScriptLog(std::string_view argument, bool append) {
+    if (append) {
+        m_view.m_log.ScriptAppendLog(argument);
+    } else {
+        m_view.m_log.ScriptBeginLog(argument);
+    }
+}
+void CSessionInput::ScriptEndLog() {
+    m_view.m_log.ScriptEndLog();
+}
+void CSessionInput::NavigateWebView(std::string_view address) {
+    m_view.ShowInWebView(address);
+}
+void CSessionInput::ResetTicCounter() {
+    m_view.m_timers.Tic().ResetTicCounter();
+}
+void CSessionInput::StopTicCounter() {
+    m_view.m_timers.Tic().StopTicCounter();
+}
+void CSessionInput::StartTicTimer() {
+    m_view.m_timers.Tic().Start();
+}
+
+int CSessionAutomation::SendLine(std::string_view text, bool echo, bool raw) {
+    return m_view.SendLine(text, echo, raw);
+}
+std::string CSessionAutomation::ExpandReaction(std::string_view text) {
+    std::string out;
+    m_view.ExpandReaction(text, out);
+    return out;
+}
+void CSessionAutomation::ShowMessage(std::string_view text, bool screen) {
+    m_view.ShowMessage(text, screen);
+}
+void CSessionAutomation::EchoCodeChanged(unsigned echo) {
+    m_view.OnEchoCode(echo);
+}
+void CSessionAutomation::LineCompleted(const ScreenRecord& record) {
+    m_view.OnLineCompleted(record);
+}
+void CSessionAutomation::NavigateWebView(std::string_view address) {
+    m_view.ShowInWebView(address);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "automation/AutomationHost.h"
+#include "input/InputSession.h"
+
+class CChildView;
+
+// The session as the command pipeline sees it. Subsystems that are not built yet keep
+// the interface's defaults.
+class CSessionInput : public InputSession {
+public:
+    explicit CSessionInput(CChildView& view) : m_view(view) {}
+
+    int SendLine(std::string_view text, bool echo, bool raw) override;
+    void ShowMessage(std::string_view text, bool screen) override;
+    bool IsConnected() const override;
+    void AutoConnect() override;
+    void AddToHistory(std::string_view text) override;
+    void ScriptLog(std::string_view argument, bool append) override;
+    void ScriptEndLog() override;
+    void NavigateWebView(std::string_view address) override;
+    void ResetTicCounter() override;
+    void StopTicCounter() override;
+    void StartTicTimer() override;
+
+private:
+    CChildView& m_view;
+};
+
+// The session as the incoming-line automation sees it.
+class CSessionAutomation : public AutomationHost {
+public:
+    explicit CSessionAutomation(CChildView& view) : m_view(view) {}
+
+    int SendLine(std::string_view text, bool echo, bool raw) override;
+    std::string ExpandReaction(std::string_view text) override;
+    void ShowMessage(std::string_view text, bool screen) override;
+    void EchoCodeChanged(unsigned echo) override;
+    void LineCompleted(const ScreenRecord& record) override;
+    void NavigateWebView(std::string_view address) override;
+
+private:
+    CChildView& m_view;
+};
