@@ -1,5 +1,6 @@
 #include "input/ScriptCommands.h"
 
+#include "common/SafeFileName.h"
 #include "input/CommandPipeline.h"
 #include "input/InputSession.h"
 #include "input/InputText.h"
@@ -13,7 +14,6 @@
 #include <array>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -21,6 +21,8 @@ constexpr int BELL_TONE_HZ = 37;
 constexpr int BELL_TONE_MS = 37;
 constexpr const char* COMMAND_DIR = "cmdtmp";
 constexpr const char* COMMAND_EXT = ".cmd";
+// As a stream would create it: the umask decides.
+constexpr mode_t COMMAND_FILE_MODE = 0666;
 constexpr std::string_view ERROR_CAPTION = "Error...";
 
 using Handler = int (*)(CCommandPipeline&, const ScriptArgs&, ScriptState&);
@@ -174,19 +176,6 @@ int RunAlias(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     return Consume(args);
 }
 
-// A profile name that stays inside the command directory.
-bool IsSafeProfileName(std::string_view name) {
-    if (name == "." || name == "..") {
-        return false;
-    }
-    for (const char c : name) {
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < ' ') {
-            return false;
-        }
-    }
-    return true;
-}
-
 int RunRcmd(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     std::string_view rest = args.text;
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
@@ -197,19 +186,17 @@ int RunRcmd(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     const std::string_view target = space == std::string_view::npos ? rest : rest.substr(0, space);
     const std::string_view command =
         space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-    if (target.empty() || command.empty() || !IsSafeProfileName(target)) {
+    if (target.empty() || command.empty() || !IsSafeFileName(target)) {
         p.Status("Illegal $rcmd in trigger...");
         return Consume(args);
     }
-    const std::filesystem::path path =
-        p.Config().InstallDir() / COMMAND_DIR / (std::string(target) + COMMAND_EXT);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        p.Status("Unable to open " + path.string() + " for writing.");
+    const std::filesystem::path folder = p.Config().InstallDir() / COMMAND_DIR;
+    const std::string fileName = std::string(target) + COMMAND_EXT;
+    // The target may come from server text: a link in the folder must not redirect it.
+    if (!WriteFileInFolder(folder, fileName, std::string(command) + '\n', COMMAND_FILE_MODE)) {
+        p.Status("Unable to open " + (folder / fileName).string() + " for writing.");
         return Consume(args);
     }
-    file << command << '\n';
-    file.close();
     if (Instances* instances = p.InstancesHost()) {
         instances->SignalCommand();
     }

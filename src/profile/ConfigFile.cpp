@@ -1,6 +1,7 @@
 #include "common/CharClass.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiHost.h"
+#include "profile/ProfileFileTable.h"
 #include "profile/ProfileText.h"
 #include "profile/ZezConfig.h"
 
@@ -15,60 +16,7 @@ constexpr std::size_t CONFIG_TEXT_LIMIT = 254;
 // zez.cfg may hold the password.
 constexpr unsigned CONFIG_FILE_MODE = 0600;
 
-constexpr std::array SAVE_ORDER = {
-    ProfileFile::Colors,        ProfileFile::Fonts,    ProfileFile::Vars,
-    ProfileFile::Statlets,      ProfileFile::Triggers, ProfileFile::TriggerGroups,
-    ProfileFile::Aliases,       ProfileFile::Gags,     ProfileFile::Hilites,
-    ProfileFile::Nicks,         ProfileFile::FKeys,    ProfileFile::NumPadKeys,
-    ProfileFile::CustomButtons, ProfileFile::Afk,      ProfileFile::Events,
-};
-
-// Groups come before the triggers that name them.
-constexpr std::array LOAD_ORDER = {
-    ProfileFile::Colors,        ProfileFile::Fonts,    ProfileFile::TriggerGroups,
-    ProfileFile::Vars,          ProfileFile::Statlets, ProfileFile::Triggers,
-    ProfileFile::Aliases,       ProfileFile::Gags,     ProfileFile::Hilites,
-    ProfileFile::Nicks,         ProfileFile::FKeys,    ProfileFile::NumPadKeys,
-    ProfileFile::CustomButtons, ProfileFile::Afk,      ProfileFile::Events,
-};
-
 } // namespace
-
-const char* ProfileFileName(ProfileFile file) {
-    switch (file) {
-    case ProfileFile::Aliases:
-        return "alias.ndx";
-    case ProfileFile::Triggers:
-        return "trigs.ndx";
-    case ProfileFile::TriggerGroups:
-        return "triggrps.ndx";
-    case ProfileFile::Events:
-        return "events.ndx";
-    case ProfileFile::Gags:
-        return "gags.ndx";
-    case ProfileFile::Hilites:
-        return "hilites.ndx";
-    case ProfileFile::Nicks:
-        return "nicks.ndx";
-    case ProfileFile::Vars:
-        return "vars.ndx";
-    case ProfileFile::Statlets:
-        return "statlets.ndx";
-    case ProfileFile::FKeys:
-        return "fkeys.ndx";
-    case ProfileFile::NumPadKeys:
-        return "npkeys.ndx";
-    case ProfileFile::CustomButtons:
-        return "cbuts.ndx";
-    case ProfileFile::Afk:
-        return "afk.txt";
-    case ProfileFile::Colors:
-        return "colors.dat";
-    case ProfileFile::Fonts:
-        return "fonts.dat";
-    }
-    return "";
-}
 
 void CZezConfig::SetProfile(std::filesystem::path installDir, std::string profileName) {
     m_installDir = std::move(installDir);
@@ -200,7 +148,7 @@ bool CZezConfig::SaveConfig(const std::optional<std::filesystem::path>& path) {
     if (m_settings != nullptr) {
         m_settings->SetInt("Global", "AlwaysProfile", AlwaysProfile != 0 ? 1 : 0);
     }
-    for (const ProfileFile file : SAVE_ORDER) {
+    for (const ProfileFile file : ProfileFileSaveOrder()) {
         SaveFile(file);
     }
     return true;
@@ -217,7 +165,7 @@ bool CZezConfig::LoadConfig(const std::optional<std::filesystem::path>& path, bo
         Status("Unable to open config file for reading.");
         if (loadLists && !path) {
             // None of the profile's files was read: saving must not replace them.
-            for (const ProfileFile file : LOAD_ORDER) {
+            for (const ProfileFile file : ProfileFileLoadOrder()) {
                 m_unreadFiles.insert(file);
             }
         }
@@ -225,7 +173,7 @@ bool CZezConfig::LoadConfig(const std::optional<std::filesystem::path>& path, bo
     }
     ParseConfigBytes(*bytes);
     if (loadLists) {
-        for (const ProfileFile file : LOAD_ORDER) {
+        for (const ProfileFile file : ProfileFileLoadOrder()) {
             LoadFile(file);
         }
     }
@@ -292,8 +240,7 @@ bool CZezConfig::SaveFile(ProfileFile file) {
         std::filesystem::remove(path, error);
         return true;
     }
-    if (file == ProfileFile::Colors || file == ProfileFile::Fonts) {
-        // These are written over the start of the old file, which keeps anything after.
+    if (DescribeProfileFile(file).keepsOldTail) {
         const std::optional<std::string> old = ReadFileBytes(path);
         if (old && old->size() > bytes->size()) {
             bytes->append(old->substr(bytes->size()));

@@ -1,5 +1,6 @@
 #include "profile/ProfileLockInstances.h"
 
+#include "common/SafeFileName.h"
 #include "profile/Profiles.h"
 
 #include <fcntl.h>
@@ -24,8 +25,8 @@ CProfileLockInstances::~CProfileLockInstances() {
     Release();
 }
 
-std::filesystem::path CProfileLockInstances::LockPath(std::string_view profile) const {
-    return m_installDir / LOCK_DIRECTORY / (std::string(profile) + LOCK_SUFFIX);
+std::string CProfileLockInstances::LockName(std::string_view profile) {
+    return std::string(profile) + LOCK_SUFFIX;
 }
 
 bool CProfileLockInstances::Hold(const std::string& profile) {
@@ -35,7 +36,8 @@ bool CProfileLockInstances::Hold(const std::string& profile) {
     }
     std::error_code error;
     std::filesystem::create_directories(m_installDir / LOCK_DIRECTORY, error);
-    const int fd = ::open(LockPath(profile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, LOCK_FILE_MODE);
+    const int fd = OpenInFolder(m_installDir / LOCK_DIRECTORY, LockName(profile), O_RDWR | O_CREAT,
+                                LOCK_FILE_MODE);
     if (fd < 0) {
         return false;
     }
@@ -64,7 +66,7 @@ bool CProfileLockInstances::IsProfileRunning(std::string_view profile) {
         // This copy's own window counts, as a look-up by window title would find it.
         return true;
     }
-    const int fd = ::open(LockPath(profile).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenInFolder(m_installDir / LOCK_DIRECTORY, LockName(profile), O_RDONLY);
     if (fd < 0) {
         return false;
     }

@@ -25,7 +25,7 @@ public:
     void SignalCommand() override {}
 
 private:
-    std::filesystem::path LockPath(std::string_view profile) const;
+    static std::string LockName(std::string_view profile);
 
     std::filesystem::path m_installDir;
     std::string m_held;

@@ -1,5 +1,6 @@
 #include "profile/Profiles.h"
 
+#include "common/SafeFileName.h"
 #include "platform/SettingsStore.h"
 #include "profile/ProfileText.h"
 
@@ -32,8 +33,6 @@ constexpr std::array SECTION_SUFFIXES = {
     "-WhoChanFrameSettings",
     "-SplitterPositions",
 };
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
-constexpr unsigned char DELETE_CHAR = 0x7f;
 
 // The lines of a text file, LF or CR LF, each cut to limit characters.
 std::vector<std::string> Lines(std::string_view bytes, std::size_t limit) {
@@ -69,17 +68,18 @@ std::optional<std::string> ProfileNameProblem(std::string_view name) {
         return "A profile name can have at most " + std::to_string(PROFILE_NAME_LIMIT) +
                " characters.";
     }
-    if (name == "." || name == "..") {
+    switch (CheckFileName(name)) {
+    case FileNameProblem::None:
+        break;
+    case FileNameProblem::DotComponent:
         return "A profile name cannot be \".\" or \"..\".";
-    }
-    for (const char c : name) {
-        if (c == '/' || c == '\\') {
-            return "A profile name cannot contain '/' or '\\': it names a directory.";
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < FIRST_PRINTABLE || byte == DELETE_CHAR) {
-            return "A profile name cannot contain control characters.";
-        }
+    case FileNameProblem::ControlCharacter:
+        return "A profile name cannot contain control characters.";
+    case FileNameProblem::Empty:
+    case FileNameProblem::Absolute:
+    case FileNameProblem::Separator:
+    case FileNameProblem::Backslash:
+        return "A profile name cannot contain '/' or '\\': it names a directory.";
     }
     return std::nullopt;
 }

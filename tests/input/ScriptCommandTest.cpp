@@ -138,6 +138,14 @@ TEST_F(ScriptCommandTest, RcmdWritesTheCommandFile) {
     }
     Run({"$rcmd   ", {}, {}, {}, {}});
     EXPECT_FALSE(std::filesystem::exists(dir / "x.cmd"));
+    // A link planted in the command folder does not redirect the write.
+    std::filesystem::create_symlink(dir / "outside", dir / "cmdtmp" / "eve.cmd");
+    Run({"$rcmd eve say",
+         {},
+         {},
+         {"Unable to open " + (dir / "cmdtmp" / "eve.cmd").string() + " for writing."},
+         {}});
+    EXPECT_FALSE(std::filesystem::exists(dir / "outside"));
     std::filesystem::remove_all(dir);
 }
 
