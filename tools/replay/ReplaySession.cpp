@@ -13,7 +13,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -132,9 +131,11 @@ const Entry* FindHandler(const Entry (&table)[N], std::string_view name) {
     return nullptr;
 }
 
+constexpr std::size_t RGB_CHANNELS = 3;
+
 // A colour written R,G,B, each 0 to 255.
 Rgb ParseRgb(std::string_view word) {
-    int channels[3] = {};
+    int channels[RGB_CHANNELS] = {};
     std::string_view rest = word;
     for (std::size_t i = 0; i < std::size(channels); ++i) {
         const std::size_t comma = rest.find(',');
