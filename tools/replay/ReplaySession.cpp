@@ -269,7 +269,7 @@ void CReplaySession::StepSet(Args args) {
         value = std::to_string(ParseInt(args, "number"));
     }
     SetZezConfigValue(m_config, *entry, value);
-    m_view->ApplySettings();
+    ApplySettings();
 }
 
 void CReplaySession::StepSize(Args args) {
@@ -478,7 +478,7 @@ void CReplaySession::UseProfile(const std::filesystem::path& installDir, const s
     m_config.SetProfile(installDir, name);
     if (load) {
         m_config.LoadConfig(std::nullopt, true);
-        m_view->ApplySettings();
+        ApplySettings();
     }
 }
 
@@ -491,7 +491,7 @@ void CReplaySession::StepSave(Args /*args*/) {
 
 void CReplaySession::StepLoad(Args /*args*/) {
     m_config.LoadConfig(std::nullopt, true);
-    m_view->ApplySettings();
+    ApplySettings();
 }
 
 void CReplaySession::Receive(std::string_view bytes) {
@@ -710,6 +710,10 @@ void CReplaySession::StepHilite(Args args) {
         throw StepError("hilite needs a STRING and two colours");
     }
     m_hilites.push_back({std::move(*text), {textColor, backColor}});
+    InstallHilites();
+}
+
+void CReplaySession::InstallHilites() {
     m_view->m_screen.SetHiliteLookup(
         [this](std::string_view rowText) -> std::optional<HiliteColors> {
             for (const ReplayHilite& hilite : m_hilites) {
@@ -719,6 +723,14 @@ void CReplaySession::StepHilite(Args args) {
             }
             return std::nullopt;
         });
+}
+
+void CReplaySession::ApplySettings() {
+    m_view->ApplySettings();
+    // The runner's hilites stay in force whatever lookup the session sets up again.
+    if (!m_hilites.empty()) {
+        InstallHilites();
+    }
 }
 
 void CReplaySession::DumpVars(Args /*args*/) {

@@ -80,6 +80,9 @@ private:
     void StepTick(Args args);
     void StepSelect(Args args);
     void StepHilite(Args args);
+    void InstallHilites();
+    // Settings applied as the configuration dialog applies them.
+    void ApplySettings();
     void StepWait(Args args);
     // Runs the loop until the connecting worker has reported.
     void AwaitConnectResult();
