@@ -198,10 +198,7 @@ void CMudScreenWidget::OnScrollAction(int action) {
 
 CRenderOptions CMudScreenWidget::RenderOptions() const {
     CRenderOptions options;
-    options.colors = &m_config.colors;
-    options.tableColors = m_config.ColorCheck != 0;
-    options.perCell = m_config.Explicit != 0;
-    options.smileys = m_config.Smileys != 0;
+    options.runs = RunOptionsFor(m_config);
     options.font = m_font;
     options.urlFont = m_urlFont;
     options.chWidth = m_screen.ChWidth;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen/ColorResolve.h"
+#include "screen/RenderRuns.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,10 +12,7 @@ class QPainter;
 
 // Everything that stays the same while one frame is painted.
 struct CRenderOptions {
-    const CColorTable* colors = nullptr;
-    bool tableColors = false; // ColorCheck
-    bool perCell = false;     // Explicit: smiley pictures and hilite colours
-    bool smileys = false;
+    CRunOptions runs;
     QFont font;
     QFont urlFont;
     int chWidth = 1;

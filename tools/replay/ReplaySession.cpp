@@ -1,19 +1,18 @@
 #include "ReplaySession.h"
 
 #include "ProfileDump.h"
+#include "RenderDump.h"
 #include "ScenarioText.h"
 
 #include "input/CommandPipeline.h"
 #include "input/InputLine.h"
 #include "input/KeyMap.h"
 #include "platform/Tcp.h"
-#include "screen/ColorResolve.h"
 
 #include <sys/ioctl.h>
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -68,18 +67,9 @@ std::string ParseStringArg(std::string_view args) {
     return *text;
 }
 
-std::string TrueColor(const CellColors& colors) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "\x1b[%s38;2;%d;%d;%d;48;2;%d;%d;%dm",
-                  colors.urlFont ? "4;" : "24;", colors.text.r, colors.text.g, colors.text.b,
-                  colors.back.r, colors.back.g, colors.back.b);
-    return buffer;
-}
-
 constexpr std::int64_t MS_PER_SECOND = 1000;
 
-// The keys a scenario can press, and the character each makes when the input line lets
-// it through.
+// The keys a scenario can press, and the character each types after it goes down.
 struct ReplayKey {
     std::string_view name;
     InputKey key;
@@ -115,6 +105,7 @@ constexpr ReplayKey REPLAY_KEYS[] = {
     {"Down", InputKey::Down, 0},
     {"PgUp", InputKey::PageUp, 0},
     {"PgDn", InputKey::PageDown, 0},
+    {"Enter", InputKey::Other, static_cast<char>(CInputLine::CHAR_ENTER)},
 };
 
 std::optional<ReplayKey> ReplayKeyNamed(std::string_view name) {
@@ -128,6 +119,37 @@ std::optional<ReplayKey> ReplayKeyNamed(std::string_view name) {
 
 void NotBuilt(std::string_view what) {
     throw StepError("'" + std::string(what) + "' is not available in this version");
+}
+
+template <typename Entry, std::size_t N>
+const Entry* FindHandler(const Entry (&table)[N], std::string_view name) {
+    for (const Entry& entry : table) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+constexpr std::size_t RGB_CHANNELS = 3;
+
+// A colour written R,G,B, each 0 to 255.
+Rgb ParseRgb(std::string_view word) {
+    int channels[RGB_CHANNELS] = {};
+    std::string_view rest = word;
+    for (std::size_t i = 0; i < std::size(channels); ++i) {
+        const std::size_t comma = rest.find(',');
+        if ((comma == std::string_view::npos) != (i + 1 == std::size(channels))) {
+            throw StepError("bad colour: " + std::string(word));
+        }
+        channels[i] = ParseInt(rest.substr(0, comma), "colour");
+        if (channels[i] < 0 || channels[i] > UINT8_MAX) {
+            throw StepError("bad colour: " + std::string(word));
+        }
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    }
+    return {static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
+            static_cast<std::uint8_t>(channels[2])};
 }
 
 } // namespace
@@ -160,14 +182,13 @@ void CReplaySession::RunFile(const std::filesystem::path& path) {
     if (!in) {
         throw StepError(path.string() + ": cannot open the scenario");
     }
-    const std::filesystem::path folder = path.parent_path();
-    const StepContext context{&folder};
+    m_folder = path.parent_path();
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
         try {
-            RunStep(line, context);
+            RunStep(line);
             // What the step made the client send is read off its socket.
             ServicePeer();
         } catch (const StepError& error) {
@@ -176,51 +197,60 @@ void CReplaySession::RunFile(const std::filesystem::path& path) {
     }
 }
 
-void CReplaySession::RunStep(std::string_view line, const StepContext& context) {
+const CReplaySession::NamedHandler CReplaySession::STEPS[] = {
+    {"set", &CReplaySession::StepSet},
+    {"size", &CReplaySession::StepSize},
+    {"connect", &CReplaySession::StepConnect},
+    {"recv", &CReplaySession::StepRecv},
+    {"recvfile", &CReplaySession::StepRecvFile},
+    {"close", &CReplaySession::StepClose},
+    {"answer", &CReplaySession::StepAnswer},
+    {"trace", &CReplaySession::StepTrace},
+    {"dump", &CReplaySession::StepDump},
+    {"autoconnect", &CReplaySession::StepAutoConnect},
+    {"socks", &CReplaySession::StepSocks},
+    {"wait", &CReplaySession::StepWait},
+    {"save", &CReplaySession::StepSave},
+    {"load", &CReplaySession::StepLoad},
+    {"type", &CReplaySession::StepType},
+    {"key", &CReplaySession::StepKey},
+    {"tick", &CReplaySession::StepTick},
+    {"select", &CReplaySession::StepSelect},
+    {"hilite", &CReplaySession::StepHilite},
+    {"client", nullptr},
+    {"panel", nullptr},
+    {"editor", nullptr},
+    {"motd", nullptr},
+};
+
+const CReplaySession::NamedHandler CReplaySession::DUMPS[] = {
+    {"screen", &CReplaySession::DumpScreen},
+    {"attrs", &CReplaySession::DumpAttrs},
+    {"cursor", &CReplaySession::DumpCursor},
+    {"settings", &CReplaySession::DumpSettings},
+    {"render", &CReplaySession::DumpRender},
+    {"list", &CReplaySession::DumpList},
+    {"vars", &CReplaySession::DumpVars},
+    {"log", &CReplaySession::DumpLog},
+    {"route", nullptr},
+    {"panel", nullptr},
+    {"file", nullptr},
+};
+
+void CReplaySession::RunStep(std::string_view line) {
     std::string_view args = Trim(line);
     if (args.empty() || args.front() == '#') {
         return;
     }
     const std::string_view step = NextWord(args);
-    if (step == "set") {
-        StepSet(args);
-    } else if (step == "size") {
-        StepSize(args);
-    } else if (step == "connect") {
-        StepConnect(args);
-    } else if (step == "recv") {
-        StepRecv(args);
-    } else if (step == "recvfile") {
-        StepRecvFile(args, context);
-    } else if (step == "close") {
-        StepClose(args);
-    } else if (step == "answer") {
-        StepAnswer(args);
-    } else if (step == "trace") {
-        StepTrace(args);
-    } else if (step == "dump") {
-        StepDump(args);
-    } else if (step == "autoconnect") {
-        StepAutoConnect(args);
-    } else if (step == "socks") {
-        StepSocks(args);
-    } else if (step == "wait") {
-        StepWait(args);
-    } else if (step == "save") {
-        StepSave(args);
-    } else if (step == "load") {
-        StepLoad(args);
-    } else if (step == "type") {
-        StepType(args);
-    } else if (step == "key") {
-        StepKey(args);
-    } else if (step == "tick") {
-        StepTick(args);
-    } else if (step == "client" || step == "panel" || step == "editor" || step == "motd") {
-        NotBuilt(step);
-    } else {
+    const NamedHandler* entry = FindHandler(STEPS, step);
+    if (entry == nullptr) {
         throw StepError("unknown step '" + std::string(step) + "'");
     }
+    if (entry->run == nullptr) {
+        NotBuilt(step);
+    }
+    (this->*entry->run)(args);
 }
 
 void CReplaySession::StepSet(Args args) {
@@ -239,7 +269,7 @@ void CReplaySession::StepSet(Args args) {
         value = std::to_string(ParseInt(args, "number"));
     }
     SetZezConfigValue(m_config, *entry, value);
-    m_view->ApplySettings();
+    ApplySettings();
 }
 
 void CReplaySession::StepSize(Args args) {
@@ -321,9 +351,9 @@ void CReplaySession::StepRecv(Args args) {
     Receive(ParseStringArg(args));
 }
 
-void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
+void CReplaySession::StepRecvFile(Args args) {
     RefuseOnNetwork("recvfile");
-    const std::filesystem::path path = *context.folder / std::filesystem::path(std::string(args));
+    const std::filesystem::path path = m_folder / std::filesystem::path(std::string(args));
     std::ifstream in(path, std::ios::binary);
     if (args.empty() || !in) {
         throw StepError("cannot read '" + std::string(args) + "'");
@@ -368,79 +398,78 @@ void CReplaySession::StepTrace(Args args) {
 
 void CReplaySession::StepDump(Args args) {
     const std::string_view what = NextWord(args);
-    const CMudScreen& screen = m_view->m_screen;
-    if (what == "screen") {
-        for (int row = 0; row <= screen.m_bufRow; ++row) {
-            Event("|" + EscapeText(screen.RowString(row)));
-        }
-    } else if (what == "attrs") {
-        for (int row = 0; row <= screen.m_bufRow; ++row) {
-            std::ostringstream line;
-            line << '@' << row << std::hex;
-            const std::uint32_t* attr = screen.RowAttr(row);
-            const int used = static_cast<int>(screen.RowString(row).size());
-            for (int first = 0; first < used;) {
-                int last = first;
-                while (last + 1 < used && attr[last + 1] == attr[first]) {
-                    ++last;
-                }
-                line << ' ' << std::dec << first << '-' << last << ':' << std::hex << attr[first];
-                first = last + 1;
-            }
-            Event(line.str());
-        }
-    } else if (what == "cursor") {
-        Event("cursor buf=" + std::to_string(screen.m_bufRow) + "," +
-              std::to_string(screen.m_bufCol) + " page=" + std::to_string(screen.m_cursorRow) +
-              "," + std::to_string(screen.m_cursorCol) +
-              " base=" + std::to_string(screen.m_baseRow));
-    } else if (what == "settings") {
-        for (const ZezConfigKey& key : ZezConfigKeys()) {
-            const std::string value = ZezConfigValueText(m_config, key);
-            Event(std::string(key.name) + "=" +
-                  (key.intField != nullptr ? value : QuoteString(value)));
-        }
-    } else if (what == "render") {
-        DumpRender();
-    } else if (what == "list") {
-        const std::optional<std::vector<std::string>> lines = DumpProfileList(m_config, args);
-        if (!lines) {
-            throw StepError("unknown list '" + std::string(args) + "'");
-        }
-        for (const std::string& text : *lines) {
-            Event(text);
-        }
-    } else if (what == "vars") {
-        DumpVars();
-    } else if (what == "log") {
-        DumpLog();
-    } else if (what == "route" || what == "panel" || what == "file") {
-        NotBuilt("dump " + std::string(what));
-    } else {
+    const NamedHandler* entry = FindHandler(DUMPS, what);
+    if (entry == nullptr) {
         throw StepError("unknown dump '" + std::string(what) + "'");
+    }
+    if (entry->run == nullptr) {
+        NotBuilt("dump " + std::string(what));
+    }
+    (this->*entry->run)(args);
+}
+
+void CReplaySession::DumpScreen(Args /*args*/) {
+    const CMudScreen& screen = m_view->m_screen;
+    for (int row = 0; row <= screen.m_bufRow; ++row) {
+        Event("|" + EscapeText(screen.RowString(row)));
     }
 }
 
-// Each row as the window paints it (runs of equal attributes, resolved colours), written
-// with 24-bit terminal colours so that a terminal shows what the player would see.
-void CReplaySession::DumpRender() {
+void CReplaySession::DumpAttrs(Args /*args*/) {
     const CMudScreen& screen = m_view->m_screen;
-    const CellColors window{m_config.colors[CLR_NORMAL], m_config.colors[CLR_BACKGROUND], false};
     for (int row = 0; row <= screen.m_bufRow; ++row) {
-        std::string line;
-        const std::string_view text = screen.RowString(row);
+        std::ostringstream line;
+        line << '@' << row << std::hex;
         const std::uint32_t* attr = screen.RowAttr(row);
-        CellColors colors = window;
-        for (std::size_t col = 0; col < text.size(); ++col) {
-            if (col == 0 || attr[col] != attr[col - 1]) {
-                colors =
-                    ResolveColors(attr[col], m_config.ColorCheck != 0, m_config.colors, colors);
-                line += TrueColor(colors);
+        const int used = static_cast<int>(screen.RowString(row).size());
+        for (int first = 0; first < used;) {
+            int last = first;
+            while (last + 1 < used && attr[last + 1] == attr[first]) {
+                ++last;
             }
-            const unsigned char c = static_cast<unsigned char>(text[col]);
-            line += (c >= 32 && c < 127) ? static_cast<char>(c) : '?';
+            line << ' ' << std::dec << first << '-' << last << ':' << std::hex << attr[first];
+            first = last + 1;
         }
-        Event(line + "\x1b[0m");
+        Event(line.str());
+    }
+}
+
+void CReplaySession::DumpCursor(Args /*args*/) {
+    const CMudScreen& screen = m_view->m_screen;
+    Event("cursor buf=" + std::to_string(screen.m_bufRow) + "," + std::to_string(screen.m_bufCol) +
+          " page=" + std::to_string(screen.m_cursorRow) + "," + std::to_string(screen.m_cursorCol) +
+          " base=" + std::to_string(screen.m_baseRow));
+}
+
+void CReplaySession::DumpSettings(Args /*args*/) {
+    for (const ZezConfigKey& key : ZezConfigKeys()) {
+        const std::string value = ZezConfigValueText(m_config, key);
+        Event(std::string(key.name) + "=" + (key.intField != nullptr ? value : QuoteString(value)));
+    }
+}
+
+// The page as the window paints it: its runs as text, or with ansi drawn in terminal
+// colours for a person to look at.
+void CReplaySession::DumpRender(Args args) {
+    const std::string_view form = NextWord(args);
+    if (!form.empty() && form != "ansi") {
+        throw StepError("dump render takes nothing or 'ansi'");
+    }
+    const CRunOptions options = RunOptionsFor(m_config);
+    const CMudScreen& screen = m_view->m_screen;
+    for (const std::string& line :
+         form.empty() ? RenderRunLines(screen, options) : RenderTerminalLines(screen, options)) {
+        Event(line);
+    }
+}
+
+void CReplaySession::DumpList(Args args) {
+    const std::optional<std::vector<std::string>> lines = DumpProfileList(m_config, args);
+    if (!lines) {
+        throw StepError("unknown list '" + std::string(args) + "'");
+    }
+    for (const std::string& text : *lines) {
+        Event(text);
     }
 }
 
@@ -449,7 +478,7 @@ void CReplaySession::UseProfile(const std::filesystem::path& installDir, const s
     m_config.SetProfile(installDir, name);
     if (load) {
         m_config.LoadConfig(std::nullopt, true);
-        m_view->ApplySettings();
+        ApplySettings();
     }
 }
 
@@ -462,7 +491,7 @@ void CReplaySession::StepSave(Args /*args*/) {
 
 void CReplaySession::StepLoad(Args /*args*/) {
     m_config.LoadConfig(std::nullopt, true);
-    m_view->ApplySettings();
+    ApplySettings();
 }
 
 void CReplaySession::Receive(std::string_view bytes) {
@@ -627,18 +656,15 @@ void CReplaySession::StepKey(Args args) {
         }
         name.remove_prefix(2);
     }
-    CInputLine& input = m_view->m_inputLine;
-    if (name == "Enter") {
-        input.Char(CInputLine::CHAR_ENTER);
-        m_loop.RunPending();
-        return;
-    }
     const std::optional<ReplayKey> key = ReplayKeyNamed(name);
     if (!key) {
         throw StepError("unknown key '" + std::string(args) + "'");
     }
-    // A key the input line does not take produces its character, as a keyboard does.
-    if (!input.KeyDown(key->key, mods) && key->character != 0) {
+    // As the window delivers a key press: the key goes down, then the character it types
+    // follows; the input line drops that character after a key it used fully.
+    CInputLine& input = m_view->m_inputLine;
+    input.KeyDown(key->key, mods);
+    if (key->character != 0) {
         input.Char(static_cast<unsigned char>(key->character));
     }
     m_loop.RunPending();
@@ -655,7 +681,59 @@ void CReplaySession::StepTick(Args args) {
     m_loop.Advance(static_cast<std::int64_t>(seconds) * MS_PER_SECOND);
 }
 
-void CReplaySession::DumpVars() {
+void CReplaySession::StepSelect(Args args) {
+    int cells[4] = {};
+    for (int& cell : cells) {
+        cell = ParseInt(NextWord(args), "cell");
+    }
+    if (!args.empty()) {
+        throw StepError("select needs a row and column to start and to end");
+    }
+    // A drag of the mouse from one cell to the other.
+    CMudScreen& screen = m_view->m_screen;
+    screen.StartSelection(cells[0], cells[1]);
+    screen.ExtendSelection(cells[2], cells[3]);
+    screen.EndSelection();
+}
+
+void CReplaySession::StepHilite(Args args) {
+    args = Trim(args);
+    std::size_t pos = 0;
+    std::optional<std::string> text = ParseString(args, pos);
+    if (!text) {
+        throw StepError("hilite needs a STRING and two colours");
+    }
+    args.remove_prefix(pos);
+    const Rgb textColor = ParseRgb(NextWord(args));
+    const Rgb backColor = ParseRgb(NextWord(args));
+    if (!args.empty()) {
+        throw StepError("hilite needs a STRING and two colours");
+    }
+    m_hilites.push_back({std::move(*text), {textColor, backColor}});
+    InstallHilites();
+}
+
+void CReplaySession::InstallHilites() {
+    m_view->m_screen.SetHiliteLookup(
+        [this](std::string_view rowText) -> std::optional<HiliteColors> {
+            for (const ReplayHilite& hilite : m_hilites) {
+                if (rowText.find(hilite.text) != std::string_view::npos) {
+                    return hilite.colors;
+                }
+            }
+            return std::nullopt;
+        });
+}
+
+void CReplaySession::ApplySettings() {
+    m_view->ApplySettings();
+    // The runner's hilites stay in force whatever lookup the session sets up again.
+    if (!m_hilites.empty()) {
+        InstallHilites();
+    }
+}
+
+void CReplaySession::DumpVars(Args /*args*/) {
     for (const UserVarRec& var : m_config.vars) {
         Event("@" + var.name + " = " +
               (var.type == UserVarRec::TYPE_NUMERIC ? std::to_string(var.numValue)
@@ -663,7 +741,7 @@ void CReplaySession::DumpVars() {
     }
 }
 
-void CReplaySession::DumpLog() {
+void CReplaySession::DumpLog(Args /*args*/) {
     std::ifstream in(m_view->m_log.Path(), std::ios::binary);
     if (m_view->m_log.Path().empty() || !in) {
         Event("(missing)");

@@ -9,6 +9,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
+#include "screen/HiliteLookup.h"
 
 #include <cstdint>
 #include <deque>
@@ -44,17 +45,28 @@ public:
 
 private:
     using Args = std::string_view;
-    struct StepContext {
-        const std::filesystem::path* folder;
+    using Handler = void (CReplaySession::*)(Args);
+    // A step or dump by name; a null handler is one not available in this version.
+    struct NamedHandler {
+        std::string_view name;
+        Handler run;
+    };
+    static const NamedHandler STEPS[];
+    static const NamedHandler DUMPS[];
+
+    // A rule of the hilite lookup the hilite step installs.
+    struct ReplayHilite {
+        std::string text;
+        HiliteColors colors;
     };
 
-    void RunStep(std::string_view line, const StepContext& context);
+    void RunStep(std::string_view line);
 
     void StepSet(Args args);
     void StepSize(Args args);
     void StepConnect(Args args);
     void StepRecv(Args args);
-    void StepRecvFile(Args args, const StepContext& context);
+    void StepRecvFile(Args args);
     void StepClose(Args args);
     void StepAnswer(Args args);
     void StepAutoConnect(Args args);
@@ -66,14 +78,24 @@ private:
     void StepType(Args args);
     void StepKey(Args args);
     void StepTick(Args args);
-    void DumpVars();
-    void DumpLog();
+    void StepSelect(Args args);
+    void StepHilite(Args args);
+    void InstallHilites();
+    // Settings applied as the configuration dialog applies them.
+    void ApplySettings();
     void StepWait(Args args);
     // Runs the loop until the connecting worker has reported.
     void AwaitConnectResult();
     void StepTrace(Args args);
     void StepDump(Args args);
-    void DumpRender();
+    void DumpScreen(Args args);
+    void DumpAttrs(Args args);
+    void DumpCursor(Args args);
+    void DumpSettings(Args args);
+    void DumpRender(Args args);
+    void DumpList(Args args);
+    void DumpVars(Args args);
+    void DumpLog(Args args);
     void StepSave(Args args);
     void StepLoad(Args args);
 
@@ -115,4 +137,7 @@ private:
     std::unique_ptr<CReplayPeer> m_peer;
     std::unique_ptr<CChildView> m_view;
     bool m_connectStepRan = false;
+    // The folder of the scenario file being run; recvfile paths are relative to it.
+    std::filesystem::path m_folder;
+    std::vector<ReplayHilite> m_hilites;
 };
