@@ -136,15 +136,8 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
     : m_out(out), m_bench(bench), m_network(network), m_loop(!network) {
     m_view = std::make_unique<CChildView>(m_config, static_cast<UiHost&>(*this), m_loop);
     m_view->SetSoundPlayer(this);
-    m_view->SetSendTap([this](std::string_view bytes) { Event("> " + QuoteString(bytes)); });
-    m_view->SetWebViewHook(
-        [this](std::string_view address) { Event("web: " + EscapeText(address)); });
+    m_view->SetObserver(this);
     m_view->Input().SetShell(this);
-    m_view->SetLineHook([this](const ScreenRecord& record) {
-        if (m_traceLines) {
-            Event("line: " + EscapeText(record.text) + (record.repeated() ? " (repeated)" : ""));
-        }
-    });
     m_config.SetUiHost(static_cast<UiHost*>(this));
     if (!m_network) {
         m_peer = std::make_unique<CReplayPeer>();
@@ -154,6 +147,20 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
 }
 
 CReplaySession::~CReplaySession() = default;
+
+void CReplaySession::OnLineCompleted(const ScreenRecord& record) {
+    if (m_traceLines) {
+        Event("line: " + EscapeText(record.text) + (record.repeated() ? " (repeated)" : ""));
+    }
+}
+
+void CReplaySession::OnBytesSent(std::string_view bytes) {
+    Event("> " + QuoteString(bytes));
+}
+
+void CReplaySession::NavigateWebView(std::string_view address) {
+    Event("web: " + EscapeText(address));
+}
 
 void CReplaySession::RunFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -248,7 +255,7 @@ void CReplaySession::StepSize(Args args) {
     if (rows <= 0 || cols <= 0 || !args.empty()) {
         throw StepError("size needs a positive row and column count");
     }
-    CMudScreen& screen = m_view->m_screen;
+    CMudScreen& screen = m_view->Screen();
     screen.Layout(cols * screen.ChWidth, rows * screen.ChHeight);
 }
 
@@ -334,7 +341,7 @@ void CReplaySession::StepRecvFile(Args args, const StepContext& context) {
 
 void CReplaySession::StepClose(Args /*args*/) {
     RefuseOnNetwork("close");
-    if (!m_view->m_connected) {
+    if (!m_view->IsConnected()) {
         return;
     }
     if (m_view->SocketFd() < 0) {
@@ -344,7 +351,7 @@ void CReplaySession::StepClose(Args /*args*/) {
     }
     m_peer->Close();
     const auto deadline = std::chrono::steady_clock::now() + DELIVERY_WAIT;
-    while (m_view->m_connected && std::chrono::steady_clock::now() < deadline) {
+    while (m_view->IsConnected() && std::chrono::steady_clock::now() < deadline) {
         m_loop.RunOnce(LOOP_SLICE_MS);
     }
 }
@@ -368,7 +375,7 @@ void CReplaySession::StepTrace(Args args) {
 
 void CReplaySession::StepDump(Args args) {
     const std::string_view what = NextWord(args);
-    const CMudScreen& screen = m_view->m_screen;
+    const CMudScreen& screen = m_view->Screen();
     if (what == "screen") {
         for (int row = 0; row <= screen.m_bufRow; ++row) {
             Event("|" + EscapeText(screen.RowString(row)));
@@ -424,7 +431,7 @@ void CReplaySession::StepDump(Args args) {
 // Each row as the window paints it (runs of equal attributes, resolved colours), written
 // with 24-bit terminal colours so that a terminal shows what the player would see.
 void CReplaySession::DumpRender() {
-    const CMudScreen& screen = m_view->m_screen;
+    const CMudScreen& screen = m_view->Screen();
     const CellColors window{m_config.colors[CLR_NORMAL], m_config.colors[CLR_BACKGROUND], false};
     for (int row = 0; row <= screen.m_bufRow; ++row) {
         std::string line;
@@ -467,14 +474,14 @@ void CReplaySession::StepLoad(Args /*args*/) {
 
 void CReplaySession::Receive(std::string_view bytes) {
     m_bytesReceived += bytes.size();
-    if (!m_view->m_connected && !m_connectStepRan && !m_peer->EverAccepted()) {
+    if (!m_view->IsConnected() && !m_connectStepRan && !m_peer->EverAccepted()) {
         // A scenario that never connects is about the screen: the session counts as
         // connected, quietly, from the first bytes the server sends.
         m_view->AttachConnection(this);
     }
     for (std::size_t at = 0; at < bytes.size(); at += READ_SIZE) {
         const std::string_view chunk = bytes.substr(at, READ_SIZE);
-        if (!m_view->m_connected) {
+        if (!m_view->IsConnected()) {
             // Nothing reads a socket that is not connected.
             continue;
         }
@@ -600,7 +607,7 @@ bool CReplaySession::Open(std::string_view target) {
 
 void CReplaySession::StepType(Args args) {
     const std::string text = ParseStringArg(args);
-    CInputLine& input = m_view->m_inputLine;
+    CInputLine& input = m_view->InputLine();
     for (const char c : text) {
         input.Char(static_cast<unsigned char>(c));
     }
@@ -627,7 +634,7 @@ void CReplaySession::StepKey(Args args) {
         }
         name.remove_prefix(2);
     }
-    CInputLine& input = m_view->m_inputLine;
+    CInputLine& input = m_view->InputLine();
     if (name == "Enter") {
         input.Char(CInputLine::CHAR_ENTER);
         m_loop.RunPending();
@@ -664,8 +671,8 @@ void CReplaySession::DumpVars() {
 }
 
 void CReplaySession::DumpLog() {
-    std::ifstream in(m_view->m_log.Path(), std::ios::binary);
-    if (m_view->m_log.Path().empty() || !in) {
+    std::ifstream in(m_view->Log().Path(), std::ios::binary);
+    if (m_view->Log().Path().empty() || !in) {
         Event("(missing)");
         return;
     }
