@@ -53,8 +53,6 @@ public:
     // Whoever watches the session's lines, sends and web window requests; set once,
     // before the session runs, and outliving it.
     void SetObserver(SessionObserver* observer) { m_observer = observer; }
-    // Shows an address in the built-in web window.
-    void ShowInWebView(std::string_view address);
     // Replaces the real TCP connect (the headless runner's in-process peer).
     void SetDialer(MudDialer dialer) { m_dialer = std::move(dialer); }
     void SetResolver(MudResolver resolver) { m_resolver = std::move(resolver); }
@@ -76,9 +74,6 @@ public:
     // The VozEvuz socket's descriptor, or -1 when there is none.
     int SocketFd() const;
 
-    // The connecting worker's result, on the user-interface thread.
-    void OnConnectResult(bool success, int error);
-
     // The socket has data (or was closed).
     void OnReceive(int errorCode);
     // Takes one read off the socket; -1 when the connection must be closed.
@@ -88,10 +83,6 @@ public:
     // The incoming-line automation's two steps.
     int ProcessIncomingText(std::string_view text);
     void DrainPendingLines();
-    // What the automation reports back: the server's echo requests, and each completed
-    // line (the line hook and the session log).
-    void OnEchoCode(unsigned echo);
-    void OnLineCompleted(const ScreenRecord& record);
 
     int SendLine(std::string_view text, bool echo, bool raw) override;
     int SendBytes(const std::uint8_t* bytes, std::size_t length);
@@ -134,6 +125,18 @@ public:
     CMultiLineSend& MultiLineSend() { return m_multiLineSend; }
 
 private:
+    // The adapters answer for the session through its private callbacks below.
+    friend class CSessionInput;
+    friend class CSessionAutomation;
+
+    // The connecting worker's result, on the user-interface thread.
+    void OnConnectResult(bool success, int error);
+    // What the automation reports back: the server's echo requests, and each completed
+    // line (the observer and the session log).
+    void OnEchoCode(unsigned echo);
+    void OnLineCompleted(const ScreenRecord& record);
+    // Shows an address in the built-in web window.
+    void ShowInWebView(std::string_view address);
     // A decoder for a new connection when MCCP is allowed; StopMccp drops it.
     void StartMccp();
     void StopMccp();

@@ -584,7 +584,7 @@ std::optional<DialogPair> CReplaySession::AskUserInfo(std::string_view user,
 }
 
 long CReplaySession::Send(const std::uint8_t* /*bytes*/, std::size_t length) {
-    // The send tap has shown the bytes; the in-process peer takes them all.
+    // The observer has shown the bytes; the in-process peer takes them all.
     return static_cast<long>(length);
 }
 
