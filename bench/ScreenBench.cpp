@@ -3,6 +3,7 @@
 #include "MudText.h"
 
 #include "connection/ChildView.h"
+#include "connection/SessionObserver.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
 #include "platform/UiHost.h"
@@ -27,6 +28,12 @@ public:
     }
 };
 
+class LineCounter : public SessionObserver {
+public:
+    void OnLineCompleted(const ScreenRecord&) override { ++lines; }
+    std::size_t lines = 0;
+};
+
 const std::string& Sample() {
     static const std::string text = MakeMudText(SAMPLE_BYTES);
     return text;
@@ -38,10 +45,10 @@ void ReceivePath(benchmark::State& state) {
     CZezConfig config;
     config.ScrollLines = std::to_string(state.range(0));
     CPollEventLoop loop(true);
+    LineCounter counter;
     CChildView view(config, quiet, loop);
     view.AttachConnection(&quiet);
-    std::size_t lines = 0;
-    view.SetLineHook([&lines](const ScreenRecord&) { ++lines; });
+    view.SetObserver(&counter);
     for (auto _ : state) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
         for (std::size_t at = 0; at < text.size(); at += READ_SIZE) {
@@ -49,7 +56,8 @@ void ReceivePath(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.counters["lines"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
+    state.counters["lines"] =
+        static_cast<double>(counter.lines) / static_cast<double>(state.iterations());
 }
 
 // The sample as a server with compression sends it: the offer, the start sequence and one
@@ -89,8 +97,9 @@ void ReceivePathCompressed(benchmark::State& state) {
     CChildView view(config, quiet, loop);
     view.AttachConnection(&quiet);
     for (auto _ : state) {
-        view.m_pMccp = MccpNew();
-        view.m_mccpActive = true;
+        // A new connection: a fresh decoder for the stream's start sequence.
+        view.AttachConnection(nullptr);
+        view.AttachConnection(&quiet);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
         for (std::size_t at = 0; at < stream.size(); at += READ_SIZE) {
             view.HandleReceived(bytes + at, std::min(READ_SIZE, stream.size() - at));

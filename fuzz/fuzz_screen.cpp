@@ -54,23 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CPollEventLoop loop(true);
     CChildView view(config, platform, loop);
     view.SetSoundPlayer(&platform);
-    view.AttachConnection(&platform);
+    // With MCCP, compressed or not, the text goes through the decoder first.
     config.MCCP2 = mccp ? 1 : 0;
-    if (mccp) {
-        // Compressed or not, the text goes through the decoder first.
-        view.m_pMccp = MccpNew();
-        view.m_mccpActive = true;
-    }
+    view.AttachConnection(&platform);
     if (flags & 0x80) {
-        view.m_screen.Layout(40 * view.m_screen.ChWidth, 5 * view.m_screen.ChHeight);
+        view.Screen().Layout(40 * view.Screen().ChWidth, 5 * view.Screen().ChHeight);
     }
     for (std::size_t at = 0; at < size; at += chunk) {
         const std::size_t n = size - at < chunk ? size - at : chunk;
         view.HandleReceived(data + at, n);
-        if (view.m_screen.PendingLength() > MAX_PENDING || view.m_screen.HasRecords()) {
+        if (view.Screen().PendingLength() > MAX_PENDING || view.Screen().HasRecords()) {
             std::abort();
         }
-        const CMudScreen& s = view.m_screen;
+        const CMudScreen& s = view.Screen();
         if (s.m_bufRow < 0 || s.m_bufRow >= s.NumRows || s.m_bufCol < 0 ||
             s.m_bufCol >= s.NumCols || s.m_cursorRow < 0 || s.m_cursorRow >= s.VisRows ||
             s.m_baseRow < 0 || s.m_baseRow + s.VisRows > s.NumRows) {

@@ -4,6 +4,7 @@
 #include "connection/MccpPump.h"
 #include "connection/MudSocket.h"
 #include "connection/SessionAdapters.h"
+#include "connection/SessionObserver.h"
 #include "input/CommandPipeline.h"
 #include "platform/EventLoop.h"
 #include "platform/Tcp.h"
@@ -11,24 +12,22 @@
 #include "profile/ZezConfig.h"
 
 #include <algorithm>
-#include <chrono>
 #include <sys/socket.h>
 
 namespace {
 
-// Worker messages are cut to this length, as the queue between threads holds them.
-constexpr std::size_t THREAD_MESSAGE_MAX = 254;
+// Starts the connecting worker's status lines.
+constexpr char CONNECT_MESSAGE_PREFIX[] = "VozEvuz: ";
 constexpr std::size_t LOGIN_TEXT_MAX = 255;
 constexpr char LOGIN_SEPARATOR = ';';
 constexpr int CLIENT_COUNTDOWN_MAX_SECONDS = 60;
-constexpr int JOIN_POLL_MS = 5;
 
 } // namespace
 
 CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     : m_screen(config), m_timers(config, loop, ui), m_log(ui), m_inputLine(config),
-      m_multiLineSend(config), m_config(config), m_ui(ui), m_loop(loop), m_dialer(tcp::Connect),
-      m_resolver(tcp::ResolveForSocks) {
+      m_multiLineSend(config), m_config(config), m_ui(ui), m_loop(loop), m_connectWorker(loop),
+      m_dialer(tcp::Connect), m_resolver(tcp::ResolveForSocks) {
     // Only the session's own screen answers the server and keeps its records.
     m_screen.m_noReplies = false;
     m_screen.m_discardRecords = false;
@@ -45,7 +44,6 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
 }
 
 CChildView::~CChildView() {
-    *m_alive = false;
     CloseSocket();
     JoinConnectThread();
 }
@@ -85,7 +83,7 @@ void CChildView::Connect() {
         ShowMessage("VozEvuz: Already connected.", true);
         return;
     }
-    if (m_connectRunning) {
+    if (m_connectWorker.Running()) {
         ShowMessage("VozEvuz: Already connecting to " + m_mudHost + ":" + m_mudPort + " ... ",
                     true);
         return;
@@ -122,52 +120,27 @@ void CChildView::Connect() {
     job.debug = m_config.ClientDebug != 0;
     job.dial = m_dialer;
     job.resolve = m_resolver;
-    const std::weak_ptr<bool> alive = m_alive;
-    EventLoop& loop = m_loop;
-    job.report = [alive, &loop, this](const std::string& text) {
-        const std::string cut = text.substr(0, THREAD_MESSAGE_MAX);
-        loop.Post([alive, this, cut] {
-            if (alive.lock()) {
-                ShowMessage(cut, false);
-            }
-        });
-    };
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    m_connectDone = done;
-    job.done = [alive, &loop, this, done](bool success, int error) {
-        done->store(true);
-        loop.Post([alive, this, done, success, error] {
-            // A result that Disconnect gave up waiting for is not ours any more.
-            if (alive.lock() && m_connectDone == done) {
+    job.prefix = CONNECT_MESSAGE_PREFIX;
+    m_connectWorker.Start(std::move(job), [this](MudConnectJob work, const CWorkerLink& link) {
+        work.report = [this, link](const std::string& text) {
+            link.Post([this, text] { ShowMessage(text, false); });
+        };
+        work.done = [this, link](bool success, int error) {
+            link.Finish([this, success, error] {
                 JoinConnectThread();
                 OnConnectResult(success, error);
-            }
-        });
-    };
-    m_connectRunning = true;
-    m_pConnectThread = std::thread([job = std::move(job)] { Thread_MudConnect(job); });
+            });
+        };
+        Thread_MudConnect(work);
+    });
 }
 
 void CChildView::JoinConnectThread() {
-    if (!m_pConnectThread.joinable()) {
-        m_connectRunning = false;
-        return;
-    }
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(CONNECT_JOIN_MS);
-    while (m_connectDone && !m_connectDone->load() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(JOIN_POLL_MS));
-    }
-    if (!m_connectDone || m_connectDone->load()) {
-        m_pConnectThread.join();
-    } else {
-        // Stuck in a name look-up: let it end on its own; its result will be ignored, and
-        // its socket is left open so that it can never connect a descriptor reused since.
-        m_pConnectThread.detach();
+    if (m_connectWorker.Join(CONNECT_JOIN_MS) == CWorker::JoinResult::LeftRunning) {
+        // Stuck in a name look-up: its socket is left open so that it can never connect a
+        // descriptor reused since.
         m_leakSocket = true;
     }
-    m_connectDone.reset();
-    m_connectRunning = false;
 }
 
 void CChildView::OnConnectResult(bool success, int error) {
@@ -223,6 +196,12 @@ void CChildView::StartClientConnection() {
     ShowMessage("DezUzivoz: The client connection is not available in this version.", false);
 }
 
+void CChildView::ShowInWebView(std::string_view address) {
+    if (m_observer != nullptr) {
+        m_observer->NavigateWebView(address);
+    }
+}
+
 int CChildView::SocketFd() const {
     return m_pSocket ? m_pSocket->Fd() : -1;
 }
@@ -243,7 +222,7 @@ void CChildView::CloseSocket() {
         // Wakes a worker blocked on the socket before it is closed under it.
         shutdown(m_pSocket->Fd(), SHUT_RDWR);
     }
-    if (m_pConnectThread.joinable()) {
+    if (m_connectWorker.Running()) {
         JoinConnectThread();
     }
     if (m_leakSocket) {
@@ -355,8 +334,8 @@ void CChildView::OnEchoCode(unsigned echo) {
 }
 
 void CChildView::OnLineCompleted(const ScreenRecord& record) {
-    if (m_lineHook) {
-        m_lineHook(record);
+    if (m_observer != nullptr) {
+        m_observer->OnLineCompleted(record);
     }
     // A row handed over again (a prompt completed later) is logged once.
     if (!record.repeated()) {
@@ -394,8 +373,8 @@ int CChildView::SendBytes(const std::uint8_t* bytes, std::size_t length) {
     }
     const std::string_view wire(reinterpret_cast<const char*>(bytes), length);
     m_pInput->Recorder().OnSent(wire);
-    if (m_sendTap) {
-        m_sendTap(wire);
+    if (m_observer != nullptr) {
+        m_observer->OnBytesSent(wire);
     }
     std::size_t sent = 0;
     while (sent < length) {

@@ -8,6 +8,7 @@
 #include "input/InputLine.h"
 #include "input/MultiLineSend.h"
 #include "platform/ReplySink.h"
+#include "platform/Worker.h"
 #include "screen/MudScreen.h"
 
 #include <cstddef>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 class AutomationHost;
 class ByteSink;
@@ -24,6 +24,7 @@ class CAutomation;
 class CCommandPipeline;
 class CMudSocket;
 class InputSession;
+class SessionObserver;
 class CZezConfig;
 class EventLoop;
 class SoundPlayer;
@@ -49,21 +50,9 @@ public:
     CChildView& operator=(const CChildView&) = delete;
 
     void SetSoundPlayer(SoundPlayer* sound);
-    // Receives every completed screen line, as the command triggers do.
-    void SetLineHook(std::function<void(const ScreenRecord&)> hook) {
-        m_lineHook = std::move(hook);
-    }
-    // Sees every write to the game connection (one call per SendBytes).
-    void SetSendTap(std::function<void(std::string_view)> tap) { m_sendTap = std::move(tap); }
-    // Shows an address in the built-in web window.
-    void SetWebViewHook(std::function<void(std::string_view)> hook) {
-        m_webViewHook = std::move(hook);
-    }
-    void ShowInWebView(std::string_view address) {
-        if (m_webViewHook) {
-            m_webViewHook(address);
-        }
-    }
+    // Whoever watches the session's lines, sends and web window requests; set once,
+    // before the session runs, and outliving it.
+    void SetObserver(SessionObserver* observer) { m_observer = observer; }
     // Replaces the real TCP connect (the headless runner's in-process peer).
     void SetDialer(MudDialer dialer) { m_dialer = std::move(dialer); }
     void SetResolver(MudResolver resolver) { m_resolver = std::move(resolver); }
@@ -81,12 +70,9 @@ public:
     void Connect();
     void Disconnect();
     void AutoConnect();
-    bool IsConnecting() const { return m_connectRunning; }
+    bool IsConnecting() const { return m_connectWorker.Running(); }
     // The VozEvuz socket's descriptor, or -1 when there is none.
     int SocketFd() const;
-
-    // The connecting worker's result, on the user-interface thread.
-    void OnConnectResult(bool success, int error);
 
     // The socket has data (or was closed).
     void OnReceive(int errorCode);
@@ -97,10 +83,6 @@ public:
     // The incoming-line automation's two steps.
     int ProcessIncomingText(std::string_view text);
     void DrainPendingLines();
-    // What the automation reports back: the server's echo requests, and each completed
-    // line (the line hook and the session log).
-    void OnEchoCode(unsigned echo);
-    void OnLineCompleted(const ScreenRecord& record);
 
     int SendLine(std::string_view text, bool echo, bool raw) override;
     int SendBytes(const std::uint8_t* bytes, std::size_t length);
@@ -111,14 +93,6 @@ public:
     void AttachConnection(ByteSink* sink);
 
     // --- Timers, events, tic counter, AFK, session log, input line -----------------------
-
-    // Stand in for the command pipeline where the input line, function keys and events
-    // reach it (tests watch what arrives); unset, the pipeline takes it.
-    using SendInputTextHook =
-        std::function<void(std::string_view text, bool addToHistory, bool echo)>;
-    using ExpandReactionHook = std::function<std::string(std::string_view text)>;
-    void SetSendInputTextHook(SendInputTextHook hook) { m_sendInputTextHook = std::move(hook); }
-    void SetExpandReactionHook(ExpandReactionHook hook) { m_expandReactionHook = std::move(hook); }
 
     // The server hides or shows typed text again.
     void EnterPasswordMode();
@@ -133,24 +107,36 @@ public:
     void ExpandReaction(std::string_view text, std::string& out);
     // --- end of command input ---
 
-    CMudScreen m_screen;
-    bool m_connected = false;
-    bool m_autoConnecting = false;
+    // The Main MudScreen.
+    CMudScreen& Screen() { return m_screen; }
+    const CMudScreen& Screen() const { return m_screen; }
+    bool IsConnected() const { return m_connected; }
+    // An automatic connect is under way: a successful one logs in.
+    bool IsAutoConnecting() const { return m_autoConnecting; }
     // Typed text is shown and sent lines are echoed; the server's echo requests flip it.
-    bool m_echoOn = true;
-    bool m_mccpActive = false;
-    std::unique_ptr<MccpState> m_pMccp;
-    // The decoder is in use: a disconnect meanwhile deletes it only afterwards.
-    bool m_inMccpPump = false;
-
+    bool EchoOn() const { return m_echoOn; }
+    // The connection's decoder, or nullptr when it has none.
+    const MccpState* Mccp() const { return m_pMccp.get(); }
     // The timers and what they drive, the session log, the input line and the
     // multi-line send window's logic.
-    CSessionTimers m_timers;
-    CSessionLog m_log;
-    CInputLine m_inputLine;
-    CMultiLineSend m_multiLineSend;
+    CSessionTimers& Timers() { return m_timers; }
+    CSessionLog& Log() { return m_log; }
+    CInputLine& InputLine() { return m_inputLine; }
+    CMultiLineSend& MultiLineSend() { return m_multiLineSend; }
 
 private:
+    // The adapters answer for the session through its private callbacks below.
+    friend class CSessionInput;
+    friend class CSessionAutomation;
+
+    // The connecting worker's result, on the user-interface thread.
+    void OnConnectResult(bool success, int error);
+    // What the automation reports back: the server's echo requests, and each completed
+    // line (the observer and the session log).
+    void OnEchoCode(unsigned echo);
+    void OnLineCompleted(const ScreenRecord& record);
+    // Shows an address in the built-in web window.
+    void ShowInWebView(std::string_view address);
     // A decoder for a new connection when MCCP is allowed; StopMccp drops it.
     void StartMccp();
     void StopMccp();
@@ -162,34 +148,39 @@ private:
     void StartClientConnection();
     // Connects the timers, the log and the input line to the session.
     void WireSessionParts();
-    // What the input line submits: the pipeline when set, else plain lines.
+    // What the input line, function keys and custom buttons submit: the command pipeline.
     void SubmitToPipeline(std::string_view text, bool addToHistory, bool echo);
     std::string ExpandForEvent(std::string_view text);
     void ScrollScreen(ScreenScroll how);
+
+    CMudScreen m_screen;
+    bool m_connected = false;
+    bool m_autoConnecting = false;
+    bool m_echoOn = true;
+    bool m_mccpActive = false;
+    std::unique_ptr<MccpState> m_pMccp;
+    // The decoder is in use: a disconnect meanwhile deletes it only afterwards.
+    bool m_inMccpPump = false;
+    CSessionTimers m_timers;
+    CSessionLog m_log;
+    CInputLine m_inputLine;
+    CMultiLineSend m_multiLineSend;
 
     CZezConfig& m_config;
     UiHost& m_ui;
     EventLoop& m_loop;
     std::unique_ptr<CMudSocket> m_pSocket;
     ByteSink* m_sink = nullptr;
-    std::thread m_pConnectThread;
-    bool m_connectRunning = false;
+    // The connecting worker; its results reach the session only while it still wants them.
+    CWorker m_connectWorker;
     bool m_leakSocket = false;
-    // Shared with the worker: set when it has finished.
-    std::shared_ptr<std::atomic<bool>> m_connectDone;
-    // Closures posted by workers check this before touching the session.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     MudDialer m_dialer;
     MudResolver m_resolver;
     // The address of the last connect, as the worker uses it.
     std::string m_mudHost;
     std::string m_mudPort;
-    std::function<void(const ScreenRecord&)> m_lineHook;
-    std::function<void(std::string_view)> m_sendTap;
-    std::function<void(std::string_view)> m_webViewHook;
+    SessionObserver* m_observer = nullptr;
     SoundPlayer* m_sound = nullptr;
-    SendInputTextHook m_sendInputTextHook;
-    ExpandReactionHook m_expandReactionHook;
 
     // The capture slots %0 to %9 that pattern matches fill and reactions read.
     CaptureSlots m_captures;

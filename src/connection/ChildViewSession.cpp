@@ -65,17 +65,10 @@ void CChildView::RunCustomButton(std::size_t index) {
 }
 
 void CChildView::SubmitToPipeline(std::string_view text, bool addToHistory, bool echo) {
-    if (m_sendInputTextHook) {
-        m_sendInputTextHook(text, addToHistory, echo);
-        return;
-    }
     SendInputText(text, addToHistory, echo);
 }
 
 std::string CChildView::ExpandForEvent(std::string_view text) {
-    if (m_expandReactionHook) {
-        return m_expandReactionHook(text);
-    }
     std::string out;
     ExpandReaction(text, out);
     return out;

@@ -23,10 +23,13 @@ struct MudConnectJob {
     std::string socksPort;
     std::string userId;
     bool debug = false;
+    // Starts every status line the worker reports.
+    std::string prefix;
     MudDialer dial;
     MudResolver resolve;
 
-    // What the worker reports: a status line (never on the screen) and, last, the result.
+    // What the worker reports: a status line (never on the screen, already prefixed and
+    // cut to size) and, last, the result.
     std::function<void(const std::string& text)> report;
     std::function<void(bool success, int error)> done;
 };

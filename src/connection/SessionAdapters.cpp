@@ -10,35 +10,35 @@ void CSessionInput::ShowMessage(std::string_view text, bool screen) {
     m_view.ShowMessage(text, screen);
 }
 bool CSessionInput::IsConnected() const {
-    return m_view.m_connected;
+    return m_view.IsConnected();
 }
 void CSessionInput::AutoConnect() {
     m_view.AutoConnect();
 }
 void CSessionInput::AddToHistory(std::string_view text) {
-    m_view.m_inputLine.AddToHistory(text);
+    m_view.InputLine().AddToHistory(text);
 }
 void CSessionInput::ScriptLog(std::string_view argument, bool append) {
     if (append) {
-        m_view.m_log.ScriptAppendLog(argument);
+        m_view.Log().ScriptAppendLog(argument);
     } else {
-        m_view.m_log.ScriptBeginLog(argument);
+        m_view.Log().ScriptBeginLog(argument);
     }
 }
 void CSessionInput::ScriptEndLog() {
-    m_view.m_log.ScriptEndLog();
+    m_view.Log().ScriptEndLog();
 }
 void CSessionInput::NavigateWebView(std::string_view address) {
     m_view.ShowInWebView(address);
 }
 void CSessionInput::ResetTicCounter() {
-    m_view.m_timers.Tic().ResetTicCounter();
+    m_view.Timers().Tic().ResetTicCounter();
 }
 void CSessionInput::StopTicCounter() {
-    m_view.m_timers.Tic().StopTicCounter();
+    m_view.Timers().Tic().StopTicCounter();
 }
 void CSessionInput::StartTicTimer() {
-    m_view.m_timers.Tic().Start();
+    m_view.Timers().Tic().Start();
 }
 
 int CSessionAutomation::SendLine(std::string_view text, bool echo, bool raw) {

@@ -66,7 +66,7 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
     connect(&ui, &CQtUiHost::windowCommand, this, &CMainFrame::RunWindowCommand);
     BuildMenus();
 
-    CTicCounter& tic = m_view.m_timers.Tic();
+    CTicCounter& tic = m_view.Timers().Tic();
     m_ticButton->setText(FromCoreText(tic.Caption()));
     tic.SetCaptionHook(
         [this](const std::string& caption) { m_ticButton->setText(FromCoreText(caption)); });
@@ -92,7 +92,7 @@ void CMainFrame::ApplyTerminalMode() {
 }
 
 CMainFrame::~CMainFrame() {
-    CTicCounter& tic = m_view.m_timers.Tic();
+    CTicCounter& tic = m_view.Timers().Tic();
     tic.SetCaptionHook(nullptr);
     tic.SetFocusHook(nullptr);
     // The pane's widget goes before the screen it shows, which is a member of this frame
@@ -111,7 +111,7 @@ void CMainFrame::BuildCentral() {
     m_splitModel = std::make_unique<CMudScreen>(m_config);
     m_splitScreen = new CMudScreenWidget(*m_splitModel, m_config, m_ui, m_splitter);
     m_splitScreen->hide();
-    m_screen = new CMudScreenWidget(m_view.m_screen, m_config, m_ui, m_splitter);
+    m_screen = new CMudScreenWidget(m_view.Screen(), m_config, m_ui, m_splitter);
     m_screen->SetTerminalFont(font_mapping::ToQFont(m_config.fonts[FONT_TERMINAL]));
     m_splitter->addWidget(m_splitScreen);
     m_splitter->addWidget(m_screen);
@@ -122,7 +122,7 @@ void CMainFrame::BuildCentral() {
     auto* row = new QHBoxLayout(m_inputRow);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
-    m_input = new CInputLineWidget(m_view.m_inputLine, m_inputRow);
+    m_input = new CInputLineWidget(m_view.InputLine(), m_inputRow);
     m_input->setFont(font_mapping::ToQFont(m_config.fonts[FONT_INPUT]));
     m_input->SetNextWindowHook([this] { NextClientWindow(); });
     auto* history = new QToolButton(m_inputRow);
@@ -150,7 +150,7 @@ void CMainFrame::BuildButtonBar() {
     m_ticButton->setFocusPolicy(Qt::NoFocus);
     m_ticButton->setToolTip(tr("Tic counter: click to start counting again"));
     connect(m_ticButton, &QPushButton::clicked, this,
-            [this] { m_view.m_timers.Tic().ResetTicCounter(); });
+            [this] { m_view.Timers().Tic().ResetTicCounter(); });
     m_buttonBar->addWidget(m_ticButton);
     m_buttonBar->addSeparator();
     for (std::size_t index = 0; index < m_customButtons.size(); ++index) {
@@ -192,7 +192,7 @@ void CMainFrame::BuildStatusBar() {
 }
 
 void CMainFrame::UpdatePanes() {
-    m_mccpPane->setText(FromCoreText(MccpPaneText(m_view.m_pMccp.get())));
+    m_mccpPane->setText(FromCoreText(MccpPaneText(m_view.Mccp())));
 }
 
 void CMainFrame::SetPingText(const QString& text) {
@@ -273,8 +273,8 @@ void CMainFrame::ToggleSplitScroll() {
         m_splitScreen->hide();
     } else {
         // A still copy of the scrollback above, the live text below.
-        m_splitModel->ResetBuffer(m_view.m_screen.NumRows);
-        m_splitModel->CopyFrom(m_view.m_screen);
+        m_splitModel->ResetBuffer(m_view.Screen().NumRows);
+        m_splitModel->CopyFrom(m_view.Screen());
         m_splitScreen->show();
         const int height = m_splitter->height();
         const int parts = SPLIT_PANE_PARTS + LIVE_SCREEN_PARTS;
@@ -312,10 +312,10 @@ bool CMainFrame::ReceiveRemoteCommand() {
     }
     m_ui.StatusLine("Received ZezCmd: " + *text);
     // The user's unsent text makes way for the command.
-    m_view.m_inputLine.SetText(*text);
+    m_view.InputLine().SetText(*text);
     m_input->Refresh();
     QTimer::singleShot(0, this, [this] {
-        m_view.m_inputLine.SubmitInputLine(false);
+        m_view.InputLine().SubmitInputLine(false);
         m_input->Refresh();
     });
     return true;

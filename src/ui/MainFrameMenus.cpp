@@ -74,8 +74,8 @@ void CMainFrame::BuildMenus() {
     autoConnectAction->setStatusTip(tr("Attempt auto-connection"));
     // Connect only while not connected, Disconnect only while connected.
     connect(term, &QMenu::aboutToShow, this, [this, connectAction, disconnectAction] {
-        connectAction->setEnabled(!m_view.m_connected);
-        disconnectAction->setEnabled(m_view.m_connected);
+        connectAction->setEnabled(!m_view.IsConnected());
+        disconnectAction->setEnabled(m_view.IsConnected());
     });
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
@@ -103,12 +103,12 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::BuildOptionsMenu() {
     QMenu* options = menuBar()->addMenu(tr("&Options"));
     options->addAction(QStringLiteral("&Begin log..."), this, [this] {
-        m_view.m_log.BeginLogFromMenu([this] { return AskLogPath(this, false); });
+        m_view.Log().BeginLogFromMenu([this] { return AskLogPath(this, false); });
     });
     options->addAction(QStringLiteral("&Append log..."), this, [this] {
-        m_view.m_log.AppendLogFromMenu([this] { return AskLogPath(this, true); });
+        m_view.Log().AppendLogFromMenu([this] { return AskLogPath(this, true); });
     });
-    options->addAction(QStringLiteral("&End log"), this, [this] { m_view.m_log.CloseLog(); });
+    options->addAction(QStringLiteral("&End log"), this, [this] { m_view.Log().CloseLog(); });
     options->addSeparator();
 
     // Record only while not recording, Finish only while recording.
@@ -130,7 +130,7 @@ void CMainFrame::BuildOptionsMenu() {
         options->addAction(QStringLiteral("MultiSend...\tAlt+M"), this, &CMainFrame::OpenMultiSend);
     multiSend->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
     options->addAction(QStringLiteral("Stop tic counter"), this,
-                       [this] { m_view.m_timers.Tic().StopTicCounter(); });
+                       [this] { m_view.Timers().Tic().StopTicCounter(); });
     options->addAction(tr("&Function Keys..."), this, [this] {
         CFunctionKeyDialog dialog(m_config, this);
         dialog.exec();
@@ -156,7 +156,7 @@ void CMainFrame::UpdateRecordActions() {
 
 void CMainFrame::OpenHistoryList() {
     CHistoryDialog dialog(
-        m_view.m_inputLine,
+        m_view.InputLine(),
         [this](std::string_view text, bool echo, bool raw) {
             return m_view.SendLine(text, echo, raw);
         },
@@ -172,7 +172,7 @@ void CMainFrame::OpenMultiSend() {
         m_multiSend->activateWindow();
         return;
     }
-    m_multiSend = new CMultiSendDialog(m_view.m_multiLineSend, m_config.EditWrap != 0, this);
+    m_multiSend = new CMultiSendDialog(m_view.MultiLineSend(), m_config.EditWrap != 0, this);
     const std::string section = m_config.ProfileName() + EDITOR_SETTINGS_SUFFIX;
     if (m_settings != nullptr) {
         if (const std::optional<std::string> saved =
@@ -236,7 +236,7 @@ void CMainFrame::ChooseInputFont() {
 }
 
 void CMainFrame::ShowInfo() {
-    m_view.ShowMessage(MccpInfoText(m_view.m_pMccp.get(), m_config.MCCP2 != 0), true);
+    m_view.ShowMessage(MccpInfoText(m_view.Mccp(), m_config.MCCP2 != 0), true);
     QMessageBox::about(this, tr("About DezUzivoz"),
                        tr("<b>DezUzivoz</b><br>A MUD client.<br>Profile: %1")
                            .arg(FromCoreText(m_config.ProfileName()).toHtmlEscaped()));

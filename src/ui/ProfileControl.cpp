@@ -253,7 +253,7 @@ void CProfileControl::Import(const ImportCommand& command) {
     }
     bool clear = false;
     if (!command.file) {
-        if (m_view.m_connected && m_ui.AskYesNo(command.question)) {
+        if (m_view.IsConnected() && m_ui.AskYesNo(command.question)) {
             m_view.Disconnect();
         }
     } else if (command.question != nullptr) {
@@ -275,14 +275,14 @@ void CProfileControl::Import(const ImportCommand& command) {
 }
 
 bool CProfileControl::ConfirmClose() {
-    if (m_view.m_connected && !m_ui.AskYesNo("Still connected... exit?")) {
+    if (m_view.IsConnected() && !m_ui.AskYesNo("Still connected... exit?")) {
         return false;
     }
     if (!m_config.ProfileName().empty()) {
         m_config.SaveConfig();
     }
     SavePlacement();
-    if (m_view.m_connected || m_view.IsConnecting()) {
+    if (m_view.IsConnected() || m_view.IsConnecting()) {
         m_view.Disconnect();
     }
     return true;

@@ -46,8 +46,8 @@ public:
     // The screen's rows up to the cursor row, without the empty rows at the end.
     std::vector<std::string> Screen() const {
         std::vector<std::string> rows;
-        for (int row = 0; row <= view.m_screen.m_bufRow; ++row) {
-            rows.emplace_back(view.m_screen.RowString(row));
+        for (int row = 0; row <= view.Screen().m_bufRow; ++row) {
+            rows.emplace_back(view.Screen().RowString(row));
         }
         while (!rows.empty() && rows.back().empty()) {
             rows.pop_back();
@@ -58,8 +58,8 @@ public:
     // Waits until a row after the ones already seen contains the text.
     bool AwaitText(const std::string& text) {
         return RunUntil([&] {
-            for (int row = m_seen; row <= view.m_screen.m_bufRow; ++row) {
-                if (view.m_screen.RowString(row).find(text) != std::string_view::npos) {
+            for (int row = m_seen; row <= view.Screen().m_bufRow; ++row) {
+                if (view.Screen().RowString(row).find(text) != std::string_view::npos) {
                     m_seen = row + 1;
                     return true;
                 }

@@ -35,13 +35,13 @@ TEST(Connection, ConnectsReceivesAndSends) {
     LoopbackServer server;
     Session s;
     s.ConnectTo(server);
-    ASSERT_TRUE(s.view.m_connected);
+    ASSERT_TRUE(s.view.IsConnected());
     EXPECT_EQ(s.config.MudCons, 1);
     server.Send("Welcome\r\n\xff\xfb\x01Password: ");
     ASSERT_TRUE(s.RunUntil([&] { return s.Screen().size() == 3; }));
     EXPECT_EQ(s.Screen(), (Lines{"VozEvuz: Connecting to 127.0.0.1:" + server.Port() + " ...",
                                  "Welcome", "Password: "}));
-    EXPECT_FALSE(s.view.m_echoOn);
+    EXPECT_FALSE(s.view.EchoOn());
     EXPECT_EQ(server.Read(3), "\xff\xfd\x01");
     EXPECT_TRUE(s.windowCommands.empty());
     // With IconFlash, every read tells the window that text arrived.
@@ -75,7 +75,7 @@ TEST(Connection, MissingOrBadAddressAsksForOne) {
     s.view.Connect();
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
-    EXPECT_TRUE(s.view.m_connected);
+    EXPECT_TRUE(s.view.IsConnected());
     EXPECT_EQ(s.boxes, Lines{"You must enter the IP address to connect to."});
     EXPECT_EQ(s.config.IpAddress, ""); // not copied to the settings
 }
@@ -98,7 +98,7 @@ TEST(Connection, RefusedConnectionSaysWhy) {
     s.config.ClientDebug = 1;
     s.view.Connect();
     ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
-    EXPECT_FALSE(s.view.m_connected);
+    EXPECT_FALSE(s.view.IsConnected());
     const Lines screen = s.Screen();
     ASSERT_EQ(screen.size(), 3u);
     EXPECT_EQ(screen[1], "VozEvuz: Connection failed...");
@@ -130,7 +130,7 @@ TEST(Connection, AutoLoginSendsNamePasswordAndLoginCommands) {
         ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
         const std::string expected = c.sent;
         EXPECT_EQ(server.Read(expected.size()), expected) << c.loginText;
-        EXPECT_FALSE(s.view.m_autoConnecting);
+        EXPECT_FALSE(s.view.IsAutoConnecting());
     }
 }
 
@@ -140,7 +140,7 @@ TEST(Connection, PeerCloseDisconnects) {
     s.ConnectTo(server);
     server.Send("bye\r\n");
     server.CloseClient();
-    ASSERT_TRUE(s.RunUntil([&] { return !s.view.m_connected; }));
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnected(); }));
     const Lines screen = s.Screen();
     EXPECT_EQ(screen[screen.size() - 2], "bye");
     EXPECT_EQ(screen.back(), "VozEvuz: Disconnecting.");
@@ -153,11 +153,11 @@ TEST(Connection, EchoRequestsSwitchPasswordMode) {
     Session s;
     s.ConnectTo(server);
     server.Send("\xff\xfb\x01");
-    ASSERT_TRUE(s.RunUntil([&] { return !s.view.m_echoOn; }));
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.EchoOn(); }));
     // Hidden input is not echoed on the screen.
     s.view.SendLine("secret", true, false);
     server.Send("\xff\xfc\x01");
-    ASSERT_TRUE(s.RunUntil([&] { return s.view.m_echoOn; }));
+    ASSERT_TRUE(s.RunUntil([&] { return s.view.EchoOn(); }));
     s.view.SendLine("look", true, false);
     ASSERT_TRUE(s.RunUntil([&] { return s.Screen().back() == "look"; }));
     for (const std::string& row : s.Screen()) {
@@ -168,7 +168,7 @@ TEST(Connection, EchoRequestsSwitchPasswordMode) {
     s.config.NeverHidePword = 1;
     server.Send("\xff\xfb\x01");
     s.loop.RunFor(100);
-    EXPECT_TRUE(s.view.m_echoOn);
+    EXPECT_TRUE(s.view.EchoOn());
 }
 
 TEST(Connection, DisconnectWhileConnectingStopsTheWorker) {
@@ -183,7 +183,7 @@ TEST(Connection, DisconnectWhileConnectingStopsTheWorker) {
     s.view.Disconnect();
     EXPECT_FALSE(s.view.IsConnecting());
     s.loop.RunFor(50);
-    EXPECT_FALSE(s.view.m_connected);
+    EXPECT_FALSE(s.view.IsConnected());
 }
 
 // A SOCKS4 proxy of a few lines that answers with a fixed status.
@@ -213,7 +213,7 @@ TEST(Connection, SocksRepliesAndTheirMessages) {
         EXPECT_EQ(request, std::string("\x04\x01\x0f\xa0\x0a\x01\x02\x03hero\0", 13));
         proxy.Send(std::string("\0", 1) + static_cast<char>(c.status) + std::string(6, '\0'));
         ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
-        EXPECT_EQ(s.view.m_connected, c.connected) << int(c.status);
+        EXPECT_EQ(s.view.IsConnected(), c.connected) << int(c.status);
         ASSERT_GE(s.status.size(), 2u);
         EXPECT_EQ(s.status[0], "VozEvuz: SOCKS4 (127.0.0.1:" + proxy.Port() + ") attempt...");
         EXPECT_EQ(s.status[1], c.line);

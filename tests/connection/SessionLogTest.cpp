@@ -184,7 +184,7 @@ TEST_F(LogFixture, SessionLogsEveryRowOnceWithItsOwnLines) {
     CPollEventLoop loop{true};
     CChildView view(config, ui, loop);
     const fs::path file = dir / "session.log";
-    ASSERT_TRUE(view.m_log.OpenLog(file, false));
+    ASSERT_TRUE(view.Log().OpenLog(file, false));
     view.ProcessIncomingText("hello\r\n");
     // The client's own line waits in the screen's queue until the next drain.
     view.ShowMessage("VozEvuz: Not connected...", true);
@@ -192,7 +192,7 @@ TEST_F(LogFixture, SessionLogsEveryRowOnceWithItsOwnLines) {
     view.ProcessIncomingText("\x1b[31mprompt>\x1b[0m ");
     // The prompt is logged as first handed over, not again when it is completed.
     view.ProcessIncomingText("look\r\n");
-    view.m_log.CloseLog();
+    view.Log().CloseLog();
     EXPECT_EQ(Read(file), "hello\r\nVozEvuz: Not connected...\r\nprompt> \r\n");
 }
 

@@ -3,6 +3,7 @@
 #include "LoopbackServer.h"
 
 #include "connection/ChildView.h"
+#include "input/Variables.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
 #include "platform/UiHost.h"
@@ -37,8 +38,8 @@ struct AttachedView {
 
     Lines Screen() const {
         Lines rows;
-        for (int row = 0; row <= view.m_screen.m_bufRow; ++row) {
-            rows.emplace_back(view.m_screen.RowString(row));
+        for (int row = 0; row <= view.Screen().m_bufRow; ++row) {
+            rows.emplace_back(view.Screen().RowString(row));
         }
         while (!rows.empty() && rows.back().empty()) {
             rows.pop_back();
@@ -52,34 +53,32 @@ struct AttachedView {
     CChildView view{config, host, loop};
 };
 
-TEST(SessionView, InputWithoutThePipelineGoesOutLineByLine) {
+TEST(SessionView, InputGoesOutLineByLine) {
     AttachedView s;
     s.config.fkeys[1][0] = "get all\nwear all\n";
-    s.view.m_inputLine.KeyDown(InputKey::F2, {});
-    s.view.m_inputLine.Char(CInputLine::CHAR_ENTER);
+    s.view.InputLine().KeyDown(InputKey::F2, {});
+    s.view.InputLine().Char(CInputLine::CHAR_ENTER);
     s.config.NPNav = 1;
-    s.view.m_inputLine.KeyDown(InputKey::Keypad8, {});
-    s.view.m_inputLine.Char('8');
+    s.view.InputLine().KeyDown(InputKey::Keypad8, {});
+    s.view.InputLine().Char('8');
     EXPECT_EQ(s.host.wire, "get all\nwear all\n\nnorth\n");
-    EXPECT_EQ(s.view.m_inputLine.History().ListEntries(), (Lines{"get all", "wear all"}));
+    EXPECT_EQ(s.view.InputLine().History().ListEntries(), (Lines{"get all", "wear all"}));
 
     s.config.cbuts[3].action = "Action3\n";
     s.view.RunCustomButton(3);
     s.view.RunCustomButton(CUSTOM_BUTTON_COUNT);
     EXPECT_EQ(s.host.wire, "get all\nwear all\n\nnorth\nAction3\n");
-    EXPECT_EQ(s.view.m_inputLine.History().ListEntries().size(), 2u);
+    EXPECT_EQ(s.view.InputLine().History().ListEntries().size(), 2u);
 
-    std::vector<std::string> piped;
-    s.view.SetSendInputTextHook([&](std::string_view text, bool addToHistory, bool echo) {
-        piped.push_back(std::string(text) + (addToHistory ? " history" : "") +
-                        (echo ? " echo" : ""));
-    });
-    s.view.m_inputLine.SetText("look");
-    s.view.m_inputLine.Char(CInputLine::CHAR_ENTER);
-    EXPECT_EQ(piped, Lines{"look history echo"});
+    // A typed line goes out through the pipeline: sent, kept in the history and echoed.
+    s.view.InputLine().SetText("look");
+    s.view.InputLine().Char(CInputLine::CHAR_ENTER);
+    EXPECT_EQ(s.host.wire, "get all\nwear all\n\nnorth\nAction3\nlook\n");
+    EXPECT_EQ(s.view.InputLine().History().ListEntries(), (Lines{"get all", "wear all", "look"}));
+    EXPECT_EQ(s.Screen().back(), "look");
 }
 
-TEST(SessionView, EventsFireThroughTheExpansionHook) {
+TEST(SessionView, EventReactionsAreExpandedWhenTheyFire) {
     AttachedView s;
     EventRec event;
     event.name = "tick";
@@ -89,7 +88,7 @@ TEST(SessionView, EventsFireThroughTheExpansionHook) {
     s.config.events.push_front(event);
     s.loop.Advance(2 * CSessionTimers::ONE_SECOND_MS);
     EXPECT_EQ(s.host.wire, "say @hp\n");
-    s.view.SetExpandReactionHook([](std::string_view) { return std::string("say 10\n"); });
+    SetVariable(s.config.vars, "hp", std::nullopt, 10);
     s.loop.Advance(2 * CSessionTimers::ONE_SECOND_MS);
     EXPECT_EQ(s.host.wire, "say @hp\nsay 10\n");
     EXPECT_EQ(s.config.MudSecs, 4);
@@ -98,16 +97,16 @@ TEST(SessionView, EventsFireThroughTheExpansionHook) {
 TEST(SessionView, ServerEchoSwitchesPasswordMode) {
     AttachedView s;
     s.view.ProcessIncomingText("Password: \xff\xfb\x01");
-    EXPECT_FALSE(s.view.m_echoOn);
-    EXPECT_TRUE(s.view.m_inputLine.PasswordMode());
-    s.view.m_inputLine.SetText("secret");
-    EXPECT_EQ(s.view.m_inputLine.DisplayText(), "******");
-    s.view.m_inputLine.Char(CInputLine::CHAR_ENTER);
+    EXPECT_FALSE(s.view.EchoOn());
+    EXPECT_TRUE(s.view.InputLine().PasswordMode());
+    s.view.InputLine().SetText("secret");
+    EXPECT_EQ(s.view.InputLine().DisplayText(), "******");
+    s.view.InputLine().Char(CInputLine::CHAR_ENTER);
     s.view.ProcessIncomingText("\xff\xfc\x01\r\nWelcome.\r\n");
-    EXPECT_TRUE(s.view.m_echoOn);
-    EXPECT_FALSE(s.view.m_inputLine.PasswordMode());
+    EXPECT_TRUE(s.view.EchoOn());
+    EXPECT_FALSE(s.view.InputLine().PasswordMode());
     EXPECT_EQ(s.Screen(), (Lines{"Password: ", "Welcome."}));
-    EXPECT_TRUE(s.view.m_inputLine.History().ListEntries().empty());
+    EXPECT_TRUE(s.view.InputLine().History().ListEntries().empty());
 }
 
 TEST(SessionView, AutoConnectArmsTheClientCountdown) {
@@ -138,9 +137,9 @@ TEST(SessionView, AutoConnectArmsTheClientCountdown) {
         while (view.IsConnecting() && std::chrono::steady_clock::now() < end) {
             loop.RunOnce(10);
         }
-        ASSERT_TRUE(view.m_connected);
+        ASSERT_TRUE(view.IsConnected());
         EXPECT_EQ(loop.TimerRunning(CSessionTimers::CLIENT_COUNTDOWN_TIMER), c.countdown > 0);
-        EXPECT_EQ(view.m_timers.ClientConnectCountdown(), c.countdown);
+        EXPECT_EQ(view.Timers().ClientConnectCountdown(), c.countdown);
         if (c.countdown > 0) {
             EXPECT_EQ(host.status.back(), "DezUzivoz: Client connect in " +
                                               std::to_string(c.countdown) + " seconds...");

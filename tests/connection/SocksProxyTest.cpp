@@ -127,13 +127,13 @@ TEST_F(SocksProxy, ConnectsThroughTheProxy) {
     s.view.Connect();
     ASSERT_TRUE(game.Accept());
     ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
-    ASSERT_TRUE(s.view.m_connected);
+    ASSERT_TRUE(s.view.IsConnected());
     EXPECT_EQ(s.status,
               (std::vector<std::string>{"VozEvuz: SOCKS4 (127.0.0.1:" + proxy.port + ") attempt...",
                                         "VozEvuz: Connected to SOCKS server."}));
     game.Send("through the proxy\r\n");
-    ASSERT_TRUE(s.RunUntil([&] { return s.view.m_screen.m_bufRow == 2; }));
-    EXPECT_EQ(s.view.m_screen.RowString(1), "through the proxy");
+    ASSERT_TRUE(s.RunUntil([&] { return s.view.Screen().m_bufRow == 2; }));
+    EXPECT_EQ(s.view.Screen().RowString(1), "through the proxy");
     s.view.SendLine("look", false, false);
     EXPECT_EQ(game.Read(5), "look\n");
 }
@@ -142,10 +142,10 @@ TEST_F(SocksProxy, ClosedDestinationIsRejected) {
     s.config.IpPort = LoopbackServer::ClosedPort();
     s.view.Connect();
     ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
-    EXPECT_FALSE(s.view.m_connected);
+    EXPECT_FALSE(s.view.IsConnected());
     ASSERT_EQ(s.status.size(), 2u);
     EXPECT_EQ(s.status[1], "VozEvuz: SOCKS connection failed/rejected (91).");
-    EXPECT_EQ(s.view.m_screen.RowString(1), "VozEvuz: Connection failed...");
+    EXPECT_EQ(s.view.Screen().RowString(1), "VozEvuz: Connection failed...");
 }
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
     // The screen lines queued since the last call.
     Lines Shown() {
         Lines lines;
-        while (std::optional<ScreenRecord> r = view.m_screen.PopRecord()) {
+        while (std::optional<ScreenRecord> r = view.Screen().PopRecord()) {
             lines.push_back(r->text);
         }
         return lines;
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(SessionInputTest, EchoRules) {
-    EXPECT_TRUE(view.m_echoOn);
+    EXPECT_TRUE(view.EchoOn());
     view.SendLine("look", true, false);
     view.SendLine("a\r\nb\n", true, true);
     view.SendLine("quiet", false, false);
@@ -57,7 +57,7 @@ TEST_F(SessionInputTest, EchoRules) {
     config.NoEcho = 1;
     view.SendLine("x", true, false);
     config.NoEcho = 0;
-    view.m_echoOn = false; // password mode
+    view.EnterPasswordMode();
     view.SendLine("secret", true, false);
     EXPECT_EQ(Shown(), Lines{});
     EXPECT_EQ(wire.substr(wire.size() - 9), "x\nsecret\n");

@@ -62,22 +62,22 @@ TEST(SessionWithStandin, LogsInAndReadsCompressedOutput) {
     ASSERT_TRUE(s.AwaitText("Welcome to Thistlemere, Hero!"));
     ASSERT_TRUE(s.AwaitText("The Lamplit Green"));
     // Compression starts once our answer to the offer has reached the server.
-    EXPECT_TRUE(s.RunUntil([&] { return MccpCompressing(s.view.m_pMccp.get()); }));
+    EXPECT_TRUE(s.RunUntil([&] { return MccpCompressing(s.view.Mccp()); }));
     // The password was asked for with echo off, and echo came back on after it.
-    EXPECT_TRUE(s.view.m_echoOn);
+    EXPECT_TRUE(s.view.EchoOn());
 
     s.view.SendLine("compress off", false, false);
     ASSERT_TRUE(s.AwaitText("Compression ended; plain text from here on."));
-    EXPECT_FALSE(MccpCompressing(s.view.m_pMccp.get()));
+    EXPECT_FALSE(MccpCompressing(s.view.Mccp()));
     s.view.SendLine("compress on", false, false);
     ASSERT_TRUE(s.AwaitText("Compression starts again."));
     s.view.SendLine("look", false, false);
     ASSERT_TRUE(s.AwaitText("The Lamplit Green"));
-    EXPECT_TRUE(MccpCompressing(s.view.m_pMccp.get()));
-    EXPECT_GT(MccpStats(s.view.m_pMccp.get()).uncompressedBytes, 0u);
+    EXPECT_TRUE(MccpCompressing(s.view.Mccp()));
+    EXPECT_GT(MccpStats(s.view.Mccp()).uncompressedBytes, 0u);
 
     s.view.SendLine("quit", false, false);
-    ASSERT_TRUE(s.RunUntil([&] { return !s.view.m_connected; }));
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnected(); }));
     EXPECT_TRUE(s.AwaitText("VozEvuz: Disconnecting."));
 }
 
@@ -98,14 +98,14 @@ TEST(SessionWithStandin, CorruptCompressedDataClosesTheConnection) {
     pollfd p{listener, POLLIN, 0};
     ASSERT_GT(poll(&p, 1, WAIT_MS), 0);
     const int peer = accept(listener, nullptr, nullptr);
-    ASSERT_TRUE(s.RunUntil([&] { return s.view.m_connected; }));
+    ASSERT_TRUE(s.RunUntil([&] { return s.view.IsConnected(); }));
     const std::string corrupt = "before\r\n\xff\xfb\x56\xff\xfa\x56\xff\xf0not a zlib stream";
     ASSERT_EQ(send(peer, corrupt.data(), corrupt.size(), 0), static_cast<ssize_t>(corrupt.size()));
-    ASSERT_TRUE(s.RunUntil([&] { return !s.view.m_connected; }));
+    ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnected(); }));
     EXPECT_TRUE(s.AwaitText("before"));
     EXPECT_TRUE(s.AwaitText("VozEvuz: Disconnecting."));
     EXPECT_NE(std::find(s.status.begin(), s.status.end(), "MCCP ERROR!"), s.status.end());
-    EXPECT_EQ(s.view.m_pMccp, nullptr);
+    EXPECT_EQ(s.view.Mccp(), nullptr);
     close(peer);
     close(listener);
 }

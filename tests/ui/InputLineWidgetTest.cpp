@@ -131,7 +131,7 @@ void CInputLineWidgetTest::PageKeysScrollTheScreen() {
         lines += "line " + std::to_string(i) + "\r\n";
     }
     fixture.Receive(lines);
-    CMudScreen& screen = fixture.view->m_screen;
+    CMudScreen& screen = fixture.view->Screen();
     const int live = screen.m_baseRow;
     Play(fixture.frame->InputLine(), {Key(Qt::Key_PageUp)});
     QVERIFY(screen.m_scrolledBack);

@@ -139,15 +139,15 @@ void CMainFrameTest::SplitScrollPaneHoldsAStillCopy() {
     fixture.frame->ToggleSplitScroll();
     CMudScreen& copy = fixture.frame->SplitScreenWidget()->Screen();
     QVERIFY(fixture.frame->SplitScreenWidget()->isVisible());
-    QCOMPARE(copy.NumRows, fixture.view->m_screen.NumRows);
+    QCOMPARE(copy.NumRows, fixture.view->Screen().NumRows);
     QCOMPARE(copy.RowString(1), std::string_view("second line"));
-    QCOMPARE(copy.m_bufRow, fixture.view->m_screen.m_bufRow);
+    QCOMPARE(copy.m_bufRow, fixture.view->Screen().m_bufRow);
     fixture.Receive("third line\r\n");
     QCOMPARE(copy.RowString(2), std::string_view());
     // A screen with another row count, or itself, is not copied.
     QVERIFY(!copy.CopyFrom(copy));
     copy.ResetBuffer(copy.NumRows + 1);
-    QVERIFY(!copy.CopyFrom(fixture.view->m_screen));
+    QVERIFY(!copy.CopyFrom(fixture.view->Screen()));
     fixture.frame->ToggleSplitScroll();
     QVERIFY(!fixture.frame->SplitScreenWidget()->isVisible());
 }
@@ -175,7 +175,7 @@ void CMainFrameTest::MultiSendSendsTheBlockAsTyped() {
 
 void CMainFrameTest::HistoryListLeavesPasswordsOut() {
     CSessionWindowFixture fixture;
-    CInputLine& line = fixture.view->m_inputLine;
+    CInputLine& line = fixture.view->InputLine();
     line.AddToHistory("north");
     line.EnterPasswordMode();
     line.AddToHistory("secret");

@@ -191,7 +191,7 @@ void CProfileControlTest::SwitchSavesTheOldProfileAndAppliesTheNewOne() {
     QCOMPARE(fixture.frame->windowTitle(), QStringLiteral(" DezUzivoz - beta"));
     QCOMPARE(fixture.frame->CustomButton(0)->text(), QStringLiteral("Beta0"));
     QCOMPARE(fixture.statusLines.last(), QStringLiteral("New profile loaded - beta"));
-    QVERIFY(!fixture.view->m_connected);
+    QVERIFY(!fixture.view->IsConnected());
     QVERIFY(fixture.instances.IsProfileRunning("beta"));
     // The profile left behind was saved first, placement and settings.
     QCOMPARE(fixture.store.GetInt("alpha-FrameSettings", "WinWidth"), std::optional<int>(520));
@@ -212,11 +212,11 @@ void CProfileControlTest::CloseAsksWhileConnectedThenSaves() {
     AnswerNextQuestion(QStringLiteral("Still connected... exit?"), QMessageBox::No);
     QVERIFY(!fixture.frame->close());
     QVERIFY(fixture.frame->isVisible());
-    QVERIFY(fixture.view->m_connected);
+    QVERIFY(fixture.view->IsConnected());
 
     AnswerNextQuestion(QStringLiteral("Still connected... exit?"), QMessageBox::Yes);
     QVERIFY(fixture.frame->close());
-    QVERIFY(!fixture.view->m_connected);
+    QVERIFY(!fixture.view->IsConnected());
     QVERIFY(fixture.store.GetInt("alpha-FrameSettings", "WinWidth").has_value());
     CZezConfig saved;
     saved.SetProfile(fixture.dir.InstallDir(), "alpha");

@@ -158,15 +158,8 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
     : m_out(out), m_bench(bench), m_network(network), m_loop(!network) {
     m_view = std::make_unique<CChildView>(m_config, static_cast<UiHost&>(*this), m_loop);
     m_view->SetSoundPlayer(this);
-    m_view->SetSendTap([this](std::string_view bytes) { Event("> " + QuoteString(bytes)); });
-    m_view->SetWebViewHook(
-        [this](std::string_view address) { Event("web: " + EscapeText(address)); });
+    m_view->SetObserver(this);
     m_view->Input().SetShell(this);
-    m_view->SetLineHook([this](const ScreenRecord& record) {
-        if (m_traceLines) {
-            Event("line: " + EscapeText(record.text) + (record.repeated() ? " (repeated)" : ""));
-        }
-    });
     m_config.SetUiHost(static_cast<UiHost*>(this));
     if (!m_network) {
         m_peer = std::make_unique<CReplayPeer>();
@@ -176,6 +169,20 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
 }
 
 CReplaySession::~CReplaySession() = default;
+
+void CReplaySession::OnLineCompleted(const ScreenRecord& record) {
+    if (m_traceLines) {
+        Event("line: " + EscapeText(record.text) + (record.repeated() ? " (repeated)" : ""));
+    }
+}
+
+void CReplaySession::OnBytesSent(std::string_view bytes) {
+    Event("> " + QuoteString(bytes));
+}
+
+void CReplaySession::NavigateWebView(std::string_view address) {
+    Event("web: " + EscapeText(address));
+}
 
 void CReplaySession::RunFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -278,7 +285,7 @@ void CReplaySession::StepSize(Args args) {
     if (rows <= 0 || cols <= 0 || !args.empty()) {
         throw StepError("size needs a positive row and column count");
     }
-    CMudScreen& screen = m_view->m_screen;
+    CMudScreen& screen = m_view->Screen();
     screen.Layout(cols * screen.ChWidth, rows * screen.ChHeight);
 }
 
@@ -364,7 +371,7 @@ void CReplaySession::StepRecvFile(Args args) {
 
 void CReplaySession::StepClose(Args /*args*/) {
     RefuseOnNetwork("close");
-    if (!m_view->m_connected) {
+    if (!m_view->IsConnected()) {
         return;
     }
     if (m_view->SocketFd() < 0) {
@@ -374,7 +381,7 @@ void CReplaySession::StepClose(Args /*args*/) {
     }
     m_peer->Close();
     const auto deadline = std::chrono::steady_clock::now() + DELIVERY_WAIT;
-    while (m_view->m_connected && std::chrono::steady_clock::now() < deadline) {
+    while (m_view->IsConnected() && std::chrono::steady_clock::now() < deadline) {
         m_loop.RunOnce(LOOP_SLICE_MS);
     }
 }
@@ -409,14 +416,14 @@ void CReplaySession::StepDump(Args args) {
 }
 
 void CReplaySession::DumpScreen(Args /*args*/) {
-    const CMudScreen& screen = m_view->m_screen;
+    const CMudScreen& screen = m_view->Screen();
     for (int row = 0; row <= screen.m_bufRow; ++row) {
         Event("|" + EscapeText(screen.RowString(row)));
     }
 }
 
 void CReplaySession::DumpAttrs(Args /*args*/) {
-    const CMudScreen& screen = m_view->m_screen;
+    const CMudScreen& screen = m_view->Screen();
     for (int row = 0; row <= screen.m_bufRow; ++row) {
         std::ostringstream line;
         line << '@' << row << std::hex;
@@ -435,7 +442,7 @@ void CReplaySession::DumpAttrs(Args /*args*/) {
 }
 
 void CReplaySession::DumpCursor(Args /*args*/) {
-    const CMudScreen& screen = m_view->m_screen;
+    const CMudScreen& screen = m_view->Screen();
     Event("cursor buf=" + std::to_string(screen.m_bufRow) + "," + std::to_string(screen.m_bufCol) +
           " page=" + std::to_string(screen.m_cursorRow) + "," + std::to_string(screen.m_cursorCol) +
           " base=" + std::to_string(screen.m_baseRow));
@@ -456,7 +463,7 @@ void CReplaySession::DumpRender(Args args) {
         throw StepError("dump render takes nothing or 'ansi'");
     }
     const CRunOptions options = RunOptionsFor(m_config);
-    const CMudScreen& screen = m_view->m_screen;
+    const CMudScreen& screen = m_view->Screen();
     for (const std::string& line :
          form.empty() ? RenderRunLines(screen, options) : RenderTerminalLines(screen, options)) {
         Event(line);
@@ -496,14 +503,14 @@ void CReplaySession::StepLoad(Args /*args*/) {
 
 void CReplaySession::Receive(std::string_view bytes) {
     m_bytesReceived += bytes.size();
-    if (!m_view->m_connected && !m_connectStepRan && !m_peer->EverAccepted()) {
+    if (!m_view->IsConnected() && !m_connectStepRan && !m_peer->EverAccepted()) {
         // A scenario that never connects is about the screen: the session counts as
         // connected, quietly, from the first bytes the server sends.
         m_view->AttachConnection(this);
     }
     for (std::size_t at = 0; at < bytes.size(); at += READ_SIZE) {
         const std::string_view chunk = bytes.substr(at, READ_SIZE);
-        if (!m_view->m_connected) {
+        if (!m_view->IsConnected()) {
             // Nothing reads a socket that is not connected.
             continue;
         }
@@ -606,7 +613,7 @@ std::optional<DialogPair> CReplaySession::AskUserInfo(std::string_view user,
 }
 
 long CReplaySession::Send(const std::uint8_t* /*bytes*/, std::size_t length) {
-    // The send tap has shown the bytes; the in-process peer takes them all.
+    // The observer has shown the bytes; the in-process peer takes them all.
     return static_cast<long>(length);
 }
 
@@ -629,7 +636,7 @@ bool CReplaySession::Open(std::string_view target) {
 
 void CReplaySession::StepType(Args args) {
     const std::string text = ParseStringArg(args);
-    CInputLine& input = m_view->m_inputLine;
+    CInputLine& input = m_view->InputLine();
     for (const char c : text) {
         input.Char(static_cast<unsigned char>(c));
     }
@@ -662,7 +669,7 @@ void CReplaySession::StepKey(Args args) {
     }
     // As the window delivers a key press: the key goes down, then the character it types
     // follows; the input line drops that character after a key it used fully.
-    CInputLine& input = m_view->m_inputLine;
+    CInputLine& input = m_view->InputLine();
     input.KeyDown(key->key, mods);
     if (key->character != 0) {
         input.Char(static_cast<unsigned char>(key->character));
@@ -690,7 +697,7 @@ void CReplaySession::StepSelect(Args args) {
         throw StepError("select needs a row and column to start and to end");
     }
     // A drag of the mouse from one cell to the other.
-    CMudScreen& screen = m_view->m_screen;
+    CMudScreen& screen = m_view->Screen();
     screen.StartSelection(cells[0], cells[1]);
     screen.ExtendSelection(cells[2], cells[3]);
     screen.EndSelection();
@@ -714,7 +721,7 @@ void CReplaySession::StepHilite(Args args) {
 }
 
 void CReplaySession::InstallHilites() {
-    m_view->m_screen.SetHiliteLookup(
+    m_view->Screen().SetHiliteLookup(
         [this](std::string_view rowText) -> std::optional<HiliteColors> {
             for (const ReplayHilite& hilite : m_hilites) {
                 if (rowText.find(hilite.text) != std::string_view::npos) {
@@ -742,8 +749,8 @@ void CReplaySession::DumpVars(Args /*args*/) {
 }
 
 void CReplaySession::DumpLog(Args /*args*/) {
-    std::ifstream in(m_view->m_log.Path(), std::ios::binary);
-    if (m_view->m_log.Path().empty() || !in) {
+    std::ifstream in(m_view->Log().Path(), std::ios::binary);
+    if (m_view->Log().Path().empty() || !in) {
         Event("(missing)");
         return;
     }

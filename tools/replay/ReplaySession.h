@@ -3,6 +3,7 @@
 #include "ReplayPeer.h"
 
 #include "connection/ChildView.h"
+#include "connection/SessionObserver.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
 #include "platform/Shell.h"
@@ -29,7 +30,11 @@ public:
 
 // The client's session without a window: the same core as the application, with the
 // platform answered by the runner. Every observable event becomes one output line.
-class CReplaySession : private UiHost, private ByteSink, private SoundPlayer, private Shell {
+class CReplaySession : private UiHost,
+                       private ByteSink,
+                       private SoundPlayer,
+                       private Shell,
+                       private SessionObserver {
 public:
     CReplaySession(std::ostream& out, bool bench, bool network);
     ~CReplaySession() override;
@@ -125,6 +130,10 @@ private:
     void StopAll() override;
     // Shell
     bool Open(std::string_view target) override;
+    // SessionObserver
+    void OnLineCompleted(const ScreenRecord& record) override;
+    void OnBytesSent(std::string_view bytes) override;
+    void NavigateWebView(std::string_view address) override;
 
     std::ostream& m_out;
     bool m_bench;
