@@ -1,7 +1,7 @@
 // Time to paint a full 50 x 132 page of varied colours offscreen, in the fast mode and
 // in the per-cell mode. A plain timed loop: run it, read the figures.
+#include "common/RecordingUiHost.h"
 #include "platform/ReplySink.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
 #include "ui/MudScreenWidget.h"
@@ -23,12 +23,6 @@ constexpr int FRAMES = 200;
 constexpr int WARMUP_FRAMES = 10;
 constexpr unsigned SEED = 42;
 constexpr int MAX_RUN = 12;
-
-class CSilentUi : public UiHost {
-public:
-    void StatusLine(std::string_view) override {}
-    void MessageBox(std::string_view, std::string_view) override {}
-};
 
 // A page of words in changing colours, bold, backgrounds and reverse video.
 std::string MakePage() {
@@ -82,7 +76,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     CZezConfig config;
-    CSilentUi ui;
+    CRecordingUiHost ui;
     CMudScreen screen(config);
     screen.ApplyScrollLines();
     CMudScreenWidget widget(screen, config, ui);

@@ -2,11 +2,11 @@
 
 #include "MudText.h"
 
+#include "common/RecordingUiHost.h"
 #include "connection/ChildView.h"
 #include "connection/SessionObserver.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <benchmark/benchmark.h>
@@ -19,10 +19,8 @@ namespace {
 constexpr std::size_t SAMPLE_BYTES = 32u << 20;
 constexpr std::size_t READ_SIZE = 2047;
 
-class Quiet : public UiHost, public ByteSink {
+class Quiet : public CRecordingUiHost, public ByteSink {
 public:
-    void StatusLine(std::string_view) override {}
-    void MessageBox(std::string_view, std::string_view) override {}
     long Send(const std::uint8_t*, std::size_t length) override {
         return static_cast<long>(length);
     }

@@ -1,36 +1,22 @@
 #pragma once
 
+#include "common/RecordingUiHost.h"
 #include "connection/ChildView.h"
 #include "platform/PollEventLoop.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 // A session on a real-time poll loop with every message to the user recorded, for tests
 // that talk to real sockets. Every wait is bounded.
-class SessionHarness : public UiHost {
+class SessionHarness : public CRecordingUiHost {
 public:
     static constexpr int WAIT_MS = 5000;
 
     SessionHarness() : view(config, *this, loop) {}
-
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
-    void WindowCommand(WindowAction action) override { windowCommands.push_back(action); }
-    std::optional<DialogPair> AskMudAddress(std::string_view, std::string_view) override {
-        ++addressQuestions;
-        if (addressAnswers.empty()) {
-            return std::nullopt;
-        }
-        DialogPair answer = addressAnswers.front();
-        addressAnswers.erase(addressAnswers.begin());
-        return answer;
-    }
 
     bool RunUntil(const std::function<bool()>& done, int ms = WAIT_MS) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -70,11 +56,6 @@ public:
 
     CZezConfig config;
     CPollEventLoop loop{false};
-    std::vector<std::string> status;
-    std::vector<std::string> boxes;
-    int addressQuestions = 0;
-    std::vector<WindowAction> windowCommands;
-    std::vector<DialogPair> addressAnswers;
     CChildView view;
 
 private:

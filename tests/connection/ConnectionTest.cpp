@@ -63,7 +63,7 @@ TEST(Connection, MissingOrBadAddressAsksForOne) {
         s.config.IpAddress = "127.0.0.1";
         s.config.IpPort = port;
         s.view.Connect();
-        EXPECT_EQ(s.addressQuestions, 1) << port;
+        EXPECT_EQ(s.asked, Lines{"address 127.0.0.1 " + std::string(port)});
         EXPECT_FALSE(s.view.IsConnecting()) << port; // cancelled: nothing else happens
         EXPECT_TRUE(s.Screen().empty());
         EXPECT_TRUE(s.boxes.empty());
@@ -71,12 +71,12 @@ TEST(Connection, MissingOrBadAddressAsksForOne) {
     // The dialog is asked again until its address passes the check.
     LoopbackServer server;
     Session s;
-    s.addressAnswers = {{"", "4000", false}, {"127.0.0.1", server.Port(), false}};
+    s.pairAnswers = {DialogPair{"", "4000", false}, DialogPair{"127.0.0.1", server.Port(), false}};
     s.view.Connect();
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnecting(); }));
     EXPECT_TRUE(s.view.IsConnected());
-    EXPECT_EQ(s.boxes, Lines{"You must enter the IP address to connect to."});
+    EXPECT_EQ(s.boxes, Lines{"You must enter the IP address to connect to. | Error..."});
     EXPECT_EQ(s.config.IpAddress, ""); // not copied to the settings
 }
 
@@ -86,8 +86,9 @@ TEST(Connection, IncompleteSettingsStopTheConnect) {
     s.config.IpAddress = "127.0.0.1";
     s.config.IpPort = "4000";
     s.view.Connect();
-    EXPECT_EQ(s.boxes, (Lines{"You must enter a username.",
-                              "VozEvuz: Invalid configuration (Options->Config to edit)."}));
+    EXPECT_EQ(s.boxes,
+              (Lines{"You must enter a username. | Error...",
+                     "VozEvuz: Invalid configuration (Options->Config to edit). | Error..."}));
     EXPECT_FALSE(s.view.IsConnecting());
 }
 

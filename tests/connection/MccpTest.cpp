@@ -1,8 +1,8 @@
+#include "common/RecordingUiHost.h"
 #include "connection/DeflateWriter.h"
 
 #include "connection/Mccp.h"
 #include "connection/MccpPump.h"
-#include "platform/UiHost.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,6 @@ const std::string refuseV1 = Bytes(REFUSE_V1);
 const std::string acceptV2 = Bytes(ACCEPT_V2);
 const std::string iac(1, static_cast<char>(IAC));
 
-class RecordingUi : public UiHost {
-public:
-    void StatusLine(std::string_view text) override { lines.emplace_back(text); }
-    void MessageBox(std::string_view, std::string_view) override {}
-    std::vector<std::string> lines;
-};
-
 // What the session sees of a run of chunks through the decoder.
 struct Decoded {
     std::string text;
@@ -44,7 +37,7 @@ struct Decoded {
 
 Decoded Decode(MccpState& state, const std::vector<std::string>& chunks) {
     Decoded d;
-    RecordingUi ui;
+    CRecordingUiHost ui;
     for (const std::string& chunk : chunks) {
         d.alive = MccpPump(
             state, reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size(), ui,
@@ -57,7 +50,7 @@ Decoded Decode(MccpState& state, const std::vector<std::string>& chunks) {
             break;
         }
     }
-    d.debug = ui.lines;
+    d.debug = ui.status;
     return d;
 }
 

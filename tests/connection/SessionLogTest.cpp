@@ -2,9 +2,9 @@
 // name, and the line sink of the session's drain.
 
 #include "connection/SessionLog.h"
+#include "common/RecordingUiHost.h"
 #include "connection/ChildView.h"
 #include "platform/PollEventLoop.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-class RecordingUi : public UiHost {
-public:
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view text, std::string_view caption) override {
-        boxes.push_back(std::string(caption) + " " + std::string(text));
-    }
-    Lines status;
-    Lines boxes;
-};
 
 class LogFixture : public ::testing::Test {
 protected:
@@ -50,7 +40,7 @@ protected:
     }
 
     fs::path dir;
-    RecordingUi ui;
+    CRecordingUiHost ui;
     CSessionLog log{ui};
 };
 
@@ -81,9 +71,9 @@ TEST_F(LogFixture, FailuresAreReportedByHowTheLogWasAskedFor) {
         const char* status;
     };
     const Case cases[] = {
-        {true, true, false, "Error... VozEvuz: Already logging to file.", nullptr},
+        {true, true, false, "VozEvuz: Already logging to file. | Error...", nullptr},
         {true, false, true, nullptr, "VozEvuz: Already logging to file."},
-        {false, true, false, "Error... VozEvuz: Unable to open file for writing.", nullptr},
+        {false, true, false, "VozEvuz: Unable to open file for writing. | Error...", nullptr},
         {false, false, true, nullptr, "VozEvuz: Unable to open log file for writing."},
     };
     for (const Case& c : cases) {
@@ -115,7 +105,7 @@ TEST_F(LogFixture, MenuRefusesBeforeAskingForAFile) {
     EXPECT_TRUE(log.IsOpen());
     log.AppendLogFromMenu(ask);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(ui.boxes, Lines{"Error... VozEvuz: Already logging to file."});
+    EXPECT_EQ(ui.boxes, Lines{"VozEvuz: Already logging to file. | Error..."});
     log.CloseLog();
     log.AppendLogFromMenu([]() -> std::optional<fs::path> { return std::nullopt; });
     EXPECT_FALSE(log.IsOpen());

@@ -2,10 +2,10 @@
 // client-server countdown.
 
 #include "connection/SessionTimers.h"
+#include "common/RecordingUiHost.h"
 #include "connection/Events.h"
 #include "platform/PollEventLoop.h"
 #include "platform/SoundPlayer.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ struct Sent {
     bool operator==(const Sent&) const = default;
 };
 
-class TimersFixture : public ::testing::Test, public UiHost, public SoundPlayer {
+class TimersFixture : public ::testing::Test, public CRecordingUiHost, public SoundPlayer {
 protected:
     TimersFixture() {
         SessionTimerHooks hooks;
@@ -42,8 +42,6 @@ protected:
         timers.SetSoundPlayer(this);
     }
 
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
     void PlayFile(std::string_view path) override { played.emplace_back(path); }
     void Beep(int hz, int ms) override {
         beeps.push_back(std::to_string(hz) + "/" + std::to_string(ms));
@@ -76,8 +74,6 @@ protected:
     CPollEventLoop loop{true};
     CSessionTimers timers{config, loop, *this};
     std::vector<Sent> sent;
-    Lines status;
-    Lines boxes;
     Lines played;
     Lines beeps;
     std::vector<bool> blinks;

@@ -2,11 +2,11 @@
 
 #include "LoopbackServer.h"
 
+#include "common/RecordingUiHost.h"
 #include "connection/ChildView.h"
 #include "input/Variables.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +19,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class ViewHost : public UiHost, public ByteSink {
+class ViewHost : public CRecordingUiHost, public ByteSink {
 public:
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
     long Send(const std::uint8_t* bytes, std::size_t length) override {
         wire.append(reinterpret_cast<const char*>(bytes), length);
         return static_cast<long>(length);
     }
-    Lines status;
-    Lines boxes;
     std::string wire;
 };
 

@@ -91,14 +91,14 @@ TEST_F(InputTest, RecordingStoresWhatWasSent) {
     EXPECT_EQ(host.boxes, (Lines{"Not recording an alias! | Error..."}));
 
     AddAlias("old", "");
-    host.answers = {std::string("old"), std::nullopt, std::string("path")};
+    host.textAnswers = {std::string("old"), std::nullopt, std::string("path")};
     pipe.StartAliasRecording(); // exists
     pipe.StartAliasRecording(); // cancelled
     EXPECT_FALSE(rec.recording);
     pipe.StartAliasRecording();
     EXPECT_TRUE(rec.recording);
     EXPECT_TRUE(rec.CanFinish());
-    EXPECT_EQ(host.asked, (Lines{"Enter alias name:", "Enter alias name:", "Enter alias name:"}));
+    EXPECT_EQ(host.asked, Lines(3, "Enter alias name: | DezUzivoz - Record Alias"));
     pipe.StartAliasRecording();
     rec.OnSent("n\n");
     rec.OnSent("open door\n");

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "common/RecordingUiHost.h"
 #include "input/CommandPipeline.h"
 #include "input/InputSession.h"
 #include "platform/Instances.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -65,26 +64,13 @@ public:
     Lines calls;
 };
 
-// The user interface, sound, shell and other copies, all recorded.
-class CRecordingHost : public UiHost, public SoundPlayer, public Shell, public Instances {
+// The user interface, sound, shell and other copies, all recorded; window operations,
+// sounds and the shell also in one list, in the order they came.
+class CRecordingHost : public CRecordingUiHost, public SoundPlayer, public Shell, public Instances {
 public:
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view text, std::string_view caption) override {
-        boxes.push_back(std::string(text) + " | " + std::string(caption));
-    }
-    std::optional<std::string> AskText(std::string_view prompt, std::string_view) override {
-        asked.emplace_back(prompt);
-        if (answers.empty()) {
-            return std::nullopt;
-        }
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
     void WindowCommand(WindowAction action) override {
-        static const char* const names[] = {"flash",       "winrestore", "winmaximize",
-                                            "winminimize", "togglehide", "statrefresh"};
-        calls.emplace_back(names[static_cast<int>(action)]);
+        CRecordingUiHost::WindowCommand(action);
+        calls.emplace_back(WindowActionName(action));
     }
     void PlayFile(std::string_view path) override { calls.push_back("play " + std::string(path)); }
     void Beep(int hz, int ms) override {
@@ -99,11 +85,7 @@ public:
     void SignalCommand() override { calls.emplace_back("signal"); }
 
     bool openWorks = true;
-    Lines status;
-    Lines boxes;
-    Lines asked;
     Lines calls;
-    std::deque<std::optional<std::string>> answers;
 };
 
 class InputTest : public ::testing::Test {

@@ -1,11 +1,11 @@
 // The session's send operation as the pipeline uses it: echo rules, recording, and the
 // forwarding members of the session.
 
+#include "common/RecordingUiHost.h"
 #include "connection/ChildView.h"
 #include "input/CommandPipeline.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +17,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class SessionInputTest : public ::testing::Test, public UiHost, public ByteSink {
+class SessionInputTest : public ::testing::Test, public ByteSink {
 protected:
-    SessionInputTest() { view.AttachConnection(this); }
-
-    void StatusLine(std::string_view) override {}
-    void MessageBox(std::string_view, std::string_view) override {}
-    std::optional<std::string> AskText(std::string_view, std::string_view) override {
-        return std::string("rec");
+    SessionInputTest() {
+        ui.defaultText = "rec";
+        view.AttachConnection(this);
     }
+
     long Send(const std::uint8_t* bytes, std::size_t length) override {
         wire.append(reinterpret_cast<const char*>(bytes), length);
         return static_cast<long>(length);
@@ -41,8 +39,9 @@ protected:
     }
 
     CZezConfig config;
+    CRecordingUiHost ui;
     CPollEventLoop loop{true};
-    CChildView view{config, *this, loop};
+    CChildView view{config, ui, loop};
     std::string wire;
 };
 

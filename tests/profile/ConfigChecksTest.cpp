@@ -24,7 +24,7 @@ TEST(ValidateConfig, ReportsTheFirstMissingSetting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CRecordingUi ui;
+        CRecordingUiHost ui;
         CZezConfig config;
         config.SetUiHost(&ui);
         c.change(config);
@@ -34,7 +34,7 @@ TEST(ValidateConfig, ReportsTheFirstMissingSetting) {
 }
 
 TEST(GetMudAddress, UsesTheSettingsWhenUsable) {
-    CRecordingUi ui;
+    CRecordingUiHost ui;
     CZezConfig config;
     config.SetUiHost(&ui);
     config.IpAddress = "mud.example";
@@ -46,13 +46,13 @@ TEST(GetMudAddress, UsesTheSettingsWhenUsable) {
 }
 
 TEST(GetMudAddress, AsksUntilTheAddressPassesOrCancel) {
-    CRecordingUi ui;
+    CRecordingUiHost ui;
     CZezConfig config;
     config.SetUiHost(&ui);
     config.IpAddress = "mud.example";
     config.IpPort = "32000"; // not below 32000: ask
-    ui.answers = {DialogPair{"", "23", true}, DialogPair{"h", "", true}, DialogPair{"h", "x", true},
-                  DialogPair{"h", "23", true}};
+    ui.pairAnswers = {DialogPair{"", "23", true}, DialogPair{"h", "", true},
+                      DialogPair{"h", "x", true}, DialogPair{"h", "23", true}};
     std::string ip, port;
     EXPECT_TRUE(config.GetMudAddress(ip, port));
     EXPECT_EQ(ip + ":" + port, "h:23");
@@ -64,18 +64,18 @@ TEST(GetMudAddress, AsksUntilTheAddressPassesOrCancel) {
 
     CZezConfig other;
     other.SetUiHost(&ui);
-    ui.answers = {DialogPair{"h", "23", false}};
+    ui.pairAnswers = {DialogPair{"h", "23", false}};
     EXPECT_TRUE(other.GetMudAddress(ip, port));
     EXPECT_EQ(other.IpAddress, "");              // not copied
     EXPECT_FALSE(other.GetMudAddress(ip, port)); // cancelled
 }
 
 TEST(GetUserInfo, AsksUntilBothAreGivenOrCancel) {
-    CRecordingUi ui;
+    CRecordingUiHost ui;
     CZezConfig config;
     config.SetUiHost(&ui);
     config.Username = "bob";
-    ui.answers = {DialogPair{"bob", "", true}, DialogPair{"bob", "pw", true}};
+    ui.pairAnswers = {DialogPair{"bob", "", true}, DialogPair{"bob", "pw", true}};
     std::string user, password;
     EXPECT_TRUE(config.GetUserInfo(user, password));
     EXPECT_EQ(user + "/" + password, "bob/pw");

@@ -1,48 +1,18 @@
 #pragma once
 
+#include "common/RecordingUiHost.h"
 #include "platform/Instances.h"
 #include "platform/MemorySettingsStore.h"
-#include "platform/UiHost.h"
 #include "profile/ProfileText.h"
 #include "profile/Profiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
-
-// Records boxes and questions; answers the questions from a queue (No when empty).
-class CAnsweringUi : public UiHost {
-public:
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view text, std::string_view caption) override {
-        boxes.push_back(std::string(text) + " | " + std::string(caption));
-    }
-    bool AskYesNo(std::string_view prompt) override { return Answer(std::string(prompt)); }
-    bool Confirm(std::string_view prompt, std::string_view caption) override {
-        return Answer(std::string(prompt) + " | " + std::string(caption));
-    }
-
-    std::vector<std::string> status;
-    std::vector<std::string> boxes;
-    std::vector<std::string> asked;
-    std::deque<bool> answers;
-
-private:
-    bool Answer(std::string question) {
-        asked.push_back(std::move(question));
-        if (answers.empty()) {
-            return false;
-        }
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
 
 // Other copies, by the profiles they run.
 class CFakeInstances : public Instances {
@@ -81,7 +51,7 @@ protected:
     }
 
     std::filesystem::path m_installDir;
-    CAnsweringUi m_ui;
+    CRecordingUiHost m_ui;
     CFakeInstances m_instances;
     CMemorySettingsStore m_store;
 };

@@ -264,7 +264,7 @@ TEST(ListFileReaders, HandWrittenFilesOfEveryVersion) {
     for (const ReadCase& c : ReadCases()) {
         for (const bool crlf : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (crlf ? " (CR LF)" : " (LF)"));
-            CRecordingUi ui;
+            CRecordingUiHost ui;
             CZezConfig config;
             config.SetUiHost(&ui);
             config.ClearFile(c.file);

@@ -62,7 +62,7 @@ TEST_F(ProfileDialogTest, OpeningTakesTheOnlyProfileUnlessItRunsElsewhere) {
     EXPECT_FALSE(second.Select());
     EXPECT_EQ(m_ui.asked, std::vector<std::string>{"solo appears to be running, select anyway? | "
                                                    "Confirm profile selection..."});
-    m_ui.answers = {true};
+    m_ui.yesNoAnswers = {true};
     EXPECT_TRUE(second.Select());
     EXPECT_EQ(second.Chosen(), "solo");
 }
@@ -107,7 +107,7 @@ TEST_F(ProfileDialogTest, DeleteRemovesFilesSectionsAndItsLine) {
     ASSERT_EQ(m_ui.asked.size(), 1u);
     EXPECT_EQ(m_ui.asked[0], "Delete profile gone? | Confirm profile deletion...");
 
-    m_ui.answers = {true};
+    m_ui.yesNoAnswers = {true};
     model.Delete();
     EXPECT_FALSE(Exists("profiles/gone/zez.cfg"));
     EXPECT_FALSE(Exists("profiles/gone/alias.ndx"));
@@ -122,7 +122,7 @@ TEST_F(ProfileDialogTest, DeleteRemovesFilesSectionsAndItsLine) {
     EXPECT_EQ(model.Names(), std::vector<std::string>{"keep"});
 
     // The last profile takes profiles.cfg with it; the next start opens the wizard.
-    m_ui.answers = {true};
+    m_ui.yesNoAnswers = {true};
     model.SelectEntry(0);
     model.Delete();
     EXPECT_FALSE(Exists("profiles.cfg"));
@@ -163,7 +163,7 @@ TEST_F(ProfileDialogTest, NamesThatLeaveTheInstallDirectoryTouchNothing) {
     ASSERT_EQ(m_ui.boxes.size(), 1u);
     EXPECT_NE(m_ui.boxes[0].find("cannot be loaded"), std::string::npos);
 
-    m_ui.answers = {true};
+    m_ui.yesNoAnswers = {true};
     model.Delete();
     EXPECT_EQ(Read("outside/zez.cfg"), "precious");
     EXPECT_EQ(Read("profiles.cfg"), "ok\n");

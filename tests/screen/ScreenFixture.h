@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/RecordingUiHost.h"
 #include "platform/ReplySink.h"
 #include "platform/SoundPlayer.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 // A Main-MudScreen-like screen with every collaborator recorded.
-class ScreenHarness : public ReplySink, public UiHost, public SoundPlayer {
+class ScreenHarness : public ReplySink, public CRecordingUiHost, public SoundPlayer {
 public:
     explicit ScreenHarness(int rows = 200) {
         config.ScrollLines = std::to_string(rows);
@@ -61,8 +61,6 @@ public:
         immediate.emplace_back(text);
         return static_cast<int>(text.size());
     }
-    void StatusLine(std::string_view text) override { status.emplace_back(text); }
-    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
     void PlayFile(std::string_view path) override {
         sounds.push_back("sound " + std::string(path));
     }
@@ -76,8 +74,6 @@ public:
     std::vector<std::string> immediate;
     std::vector<std::string> queued;
     std::vector<std::string> lines;
-    std::vector<std::string> status;
-    std::vector<std::string> boxes;
     std::vector<std::string> sounds;
 };
 

@@ -128,7 +128,7 @@ void CMudScreenWidgetTest::DragSelectsAcrossRowsAndCopiesWithOneLineBreak() {
 
     f.widget->SetSaveFileChooser([&] { return dir.filePath("missing/saved.txt"); });
     f.widget->SaveSelection();
-    QCOMPARE(f.boxes, std::vector<std::string>{"Error...: Unable to open file for writing."});
+    QCOMPARE(f.boxes, std::vector<std::string>{"Unable to open file for writing. | Error..."});
 
     // A plain click clears the selection.
     QTest::mouseClick(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(0, 1));
@@ -141,7 +141,7 @@ void CMudScreenWidgetTest::CommandsWithoutASelectionSayNothingIsSelected() {
     f.widget->CopySelection();
     f.widget->SelectedToMud(false);
     f.widget->SaveSelection();
-    const std::string box = "Error...: Nothing selected.";
+    const std::string box = "Nothing selected. | Error...";
     QCOMPARE(f.boxes, (std::vector<std::string>{box, box, box}));
     QVERIFY(f.sent.empty());
 }
@@ -234,7 +234,7 @@ void CMudScreenWidgetTest::ClickOnAnAddressOpensIt() {
 
     opens = false;
     QTest::mouseClick(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(0, 8));
-    QCOMPARE(f.boxes, std::vector<std::string>{"Error...: Unable to launch web browser."});
+    QCOMPARE(f.boxes, std::vector<std::string>{"Unable to launch web browser. | Error..."});
 
     f.config.UrlAware = 0;
     f.Feed("again http://example.org/y\r\n");

@@ -1,6 +1,7 @@
 #include "ProfileControlTest.h"
 
 #include "SessionFixture.h"
+#include "common/RecordingUiHost.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/qt/QtInstances.h"
 #include "profile/Import.h"
@@ -24,12 +25,6 @@
 #include <QToolBar>
 
 namespace {
-
-class CSilentUi : public UiHost {
-public:
-    void StatusLine(std::string_view) override {}
-    void MessageBox(std::string_view, std::string_view) override {}
-};
 
 // Runs a step on the modal dialog that the next call opens.
 template <typename Dialog, typename Step> void OnNextDialog(Step step) {
@@ -61,12 +56,12 @@ public:
 
     // A profile on disk whose first custom button carries the label.
     void MakeProfile(const std::string& name, const std::string& port, const std::string& label) {
-        CSilentUi silent;
+        CRecordingUiHost quiet;
         CNewProfile values;
         values.name = name;
         values.address = "localhost";
         values.port = port;
-        QVERIFY(CreateProfile(dir, CZezConfig(), values, silent) == ProfileCreation::Created);
+        QVERIFY(CreateProfile(dir, CZezConfig(), values, quiet) == ProfileCreation::Created);
         CZezConfig made;
         made.SetProfile(dir.InstallDir(), name);
         QVERIFY(made.LoadConfig(std::nullopt, true));

@@ -1,7 +1,7 @@
 #include "ProfileWizardTest.h"
 
+#include "common/RecordingUiHost.h"
 #include "platform/MemorySettingsStore.h"
-#include "platform/UiHost.h"
 #include "profile/ProfileText.h"
 #include "profile/Profiles.h"
 #include "profile/ZezConfig.h"
@@ -25,12 +25,10 @@
 
 namespace {
 
-class CBoxes : public UiHost {
+// Every question is answered Yes.
+class CBoxes : public CRecordingUiHost {
 public:
-    void StatusLine(std::string_view) override {}
-    void MessageBox(std::string_view text, std::string_view) override { boxes.emplace_back(text); }
-    bool Confirm(std::string_view, std::string_view) override { return true; }
-    std::vector<std::string> boxes;
+    CBoxes() { defaultYesNo = true; }
 };
 
 std::filesystem::path PathOf(const QTemporaryDir& dir) {
@@ -81,7 +79,7 @@ void CProfileWizardTest::FinishOnATakenNameShowsTheWizardAgainWithItsValues() {
     wizard.NameEdit()->setText("taken");
     wizard.AddressEdit()->setText("mud.example");
     wizard.accept();
-    QCOMPARE(ui.boxes, std::vector<std::string>{"Profile already exists!"});
+    QCOMPARE(ui.boxes, std::vector<std::string>{"Profile already exists! | Error..."});
     QVERIFY(wizard.isVisible());
     QCOMPARE(wizard.currentId(), 0);
     QCOMPARE(wizard.NameEdit()->text(), QString("taken"));

@@ -1,23 +1,12 @@
 #include "RemoteCommandTest.h"
 
 #include "SessionFixture.h"
+#include "common/RecordingUiHost.h"
 #include "platform/qt/QtInstances.h"
 #include "ui/InputLineWidget.h"
 #include "ui/RemoteCommand.h"
 
 #include <fstream>
-
-namespace {
-
-// Status lines and boxes of the sending side.
-class CRecordingUi : public UiHost {
-public:
-    void StatusLine(std::string_view text) override { lines.emplace_back(text); }
-    void MessageBox(std::string_view, std::string_view) override {}
-    std::vector<std::string> lines;
-};
-
-} // namespace
 
 void CRemoteCommandTest::LocksTellWhichProfilesRun() {
     QTemporaryDir dir;
@@ -52,7 +41,7 @@ void CRemoteCommandTest::CommandReachesTheCopyOfItsProfile() {
     QVERIFY(senderInstances.ClaimProfile("alpha"));
     QTest::keyClicks(receiver.frame->InputLine(), QStringLiteral("half typed"));
 
-    CRecordingUi senderUi;
+    CRecordingUiHost senderUi;
     const std::filesystem::path installDir = receiver.config.InstallDir();
     // One for a profile that is not running stays where it is.
     QVERIFY(remote_command::Send(installDir, "gamma", "wave", senderUi, senderInstances));
@@ -66,9 +55,9 @@ void CRemoteCommandTest::CommandReachesTheCopyOfItsProfile() {
 
     // A command directory that cannot be written to is reported, and nobody is told.
     QVERIFY(!remote_command::Send(installDir / "missing", "beta", "x", senderUi, senderInstances));
-    QCOMPARE(senderUi.lines.back(), "Unable to open " +
-                                        (installDir / "missing" / "cmdtmp" / "beta.cmd").string() +
-                                        " for writing.");
+    QCOMPARE(senderUi.status.back(), "Unable to open " +
+                                         (installDir / "missing" / "cmdtmp" / "beta.cmd").string() +
+                                         " for writing.");
 }
 
 void CRemoteCommandTest::OnlyTheFirstLineUpToTheLimitIsTaken() {

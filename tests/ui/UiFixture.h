@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/RecordingUiHost.h"
 #include "platform/ReplySink.h"
-#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
 #include "ui/MudScreenWidget.h"
@@ -14,7 +14,7 @@
 #include <vector>
 
 // A Main MudScreen in its widget, with the server side and the message boxes recorded.
-class CScreenWindowFixture : public ReplySink, public UiHost {
+class CScreenWindowFixture : public ReplySink, public CRecordingUiHost {
 public:
     static constexpr int COLUMNS = 80;
     static constexpr int ROWS = 24;
@@ -51,10 +51,6 @@ public:
         sent.push_back({std::string(text), echo, raw});
         return static_cast<int>(text.size());
     }
-    void StatusLine(std::string_view) override {}
-    void MessageBox(std::string_view text, std::string_view caption) override {
-        boxes.push_back(std::string(caption) + ": " + std::string(text));
-    }
 
     struct Sent {
         std::string text;
@@ -66,7 +62,6 @@ public:
     std::unique_ptr<CMudScreen> screen;
     std::unique_ptr<CMudScreenWidget> widget;
     std::vector<Sent> sent;
-    std::vector<std::string> boxes;
 
 private:
     void WaitExposed() {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs demo/network.scn as scripts/run.sh does without a display: a stand-in server on a
+# free port, the demo profile made for it, then the scenario over a real connection.
+# Usage: run-network-demo.sh STANDIN REPLAY DEMO_DIR WORK_DIR
+set -euo pipefail
+standin=$1
+replay=$2
+demo=$3
+home=$4
+
+rm -rf "$home"
+mkdir -p "$home/profiles/demo" "$home/binary" "$home/text" "$home/cmdtmp" "$home/objids"
+
+# The client takes ports below 32000 only, so the server is not left to pick one: it tries
+# ports from 4000 up until one is free, as scripts/run.sh does.
+server=""
+port=4000
+trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi' EXIT
+while [ -z "$server" ] && [ "$port" -lt 4100 ]; do
+  "$standin" --port "$port" >"$home/standin.out" 2>"$home/standin.err" &
+  pid=$!
+  for _ in $(seq 50); do
+    if grep -q "listening" "$home/standin.out"; then
+      server=$pid
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$server" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    port=$((port + 1))
+  fi
+done
+if [ -z "$server" ]; then
+  echo "the stand-in server did not start:" >&2
+  cat "$home/standin.err" >&2
+  exit 1
+fi
+
+sed "s/^save$/set IpPort $port\nsave/" "$demo/make-profile.scn" >"$home/make-profile.scn"
+"$replay" --install-dir "$home" --profile demo "$home/make-profile.scn" >/dev/null
+"$replay" --network --install-dir "$home" --profile demo "$demo/network.scn" >"$home/network.actual"
+
+# The session logged in: the server greets the demo profile's user by name.
+if ! grep -q "Welcome to .*Wanderer" "$home/network.actual"; then
+  echo "the session did not log in; its output:" >&2
+  cat "$home/network.actual" >&2
+  exit 1
+fi
