@@ -165,7 +165,6 @@ private:
     // What the input line submits: the pipeline when set, else plain lines.
     void SubmitToPipeline(std::string_view text, bool addToHistory, bool echo);
     std::string ExpandForEvent(std::string_view text);
-    void ScrollScreen(ScreenScroll how);
 
     CZezConfig& m_config;
     UiHost& m_ui;

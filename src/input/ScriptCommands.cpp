@@ -7,6 +7,7 @@
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
+#include "profile/EventLookup.h"
 #include "profile/ZezConfig.h"
 
 #include <algorithm>
@@ -41,24 +42,13 @@ int RunBreak(CCommandPipeline& p, const ScriptArgs&, ScriptState& state) {
     return 0;
 }
 
-// The first event whose name begins the argument, compared without letter case.
 EventRec* FindEvent(CCommandPipeline& p, std::string_view argument) {
-    const std::string_view name = SkipBlanks(argument);
-    if (name.empty()) {
-        return nullptr;
-    }
-    for (EventRec& event : p.Config().events) {
-        if (event.name.size() <= name.size() &&
-            EqualsNoCase(event.name, name.substr(0, event.name.size()))) {
-            return &event;
-        }
-    }
-    return nullptr;
+    return FindEventForCommand(p.Config().events, argument);
 }
 
 int RunEventReset(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     if (EventRec* event = FindEvent(p, args.text)) {
-        event->timeLeft = ParseDecimal(event->cycleSecs);
+        ResetEvent(*event);
         p.DebugStatus("Event reset: " + event->name);
     }
     return Consume(args);

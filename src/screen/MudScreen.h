@@ -3,6 +3,7 @@
 #include "screen/Attributes.h"
 #include "screen/HiliteLookup.h"
 #include "screen/ScreenRecord.h"
+#include "screen/ScreenScroll.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +95,9 @@ public:
     void Layout(int clientWidth, int clientHeight);
 
     // Scrolling back by the user.
+    // The one mapping of a scroll request to the operations below, for every key,
+    // button and menu that asks for one.
+    void Scroll(ScreenScroll how);
     void PageUp(bool redraw, int rows);
     void PageDown(bool redraw, int rows);
     void ReturnToLive();

@@ -168,16 +168,16 @@ void CMudScreenWidget::OnScrollAction(int action) {
     QScrollBar* bar = verticalScrollBar();
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
-        m_screen.PageUp(true, 1);
+        m_screen.Scroll(ScreenScroll::LineBack);
         break;
     case QAbstractSlider::SliderSingleStepAdd:
-        m_screen.PageDown(true, 1);
+        m_screen.Scroll(ScreenScroll::LineForward);
         break;
     case QAbstractSlider::SliderPageStepSub:
-        m_screen.PageUp(true, m_screen.VisRows);
+        m_screen.Scroll(ScreenScroll::PageBack);
         break;
     case QAbstractSlider::SliderPageStepAdd:
-        m_screen.PageDown(true, m_screen.VisRows);
+        m_screen.Scroll(ScreenScroll::PageForward);
         break;
     case QAbstractSlider::SliderToMaximum:
         m_screen.ReturnToLive();
