@@ -234,6 +234,7 @@ void CChildView::AttachConnection(ByteSink* sink) {
         StartMccp();
     } else {
         StopMccp();
+        m_screen.SteadyCursor();
     }
 }
 
@@ -260,6 +261,7 @@ void CChildView::Disconnect() {
     }
     CloseSocket();
     m_connected = false;
+    m_screen.SteadyCursor();
     StopMccp();
     JoinConnectThread();
 }

@@ -17,8 +17,12 @@ void CChildView::WireSessionParts() {
     timerHooks.expandReaction = [this](std::string_view text) { return ExpandForEvent(text); };
     timerHooks.mudConnected = [this] { return m_connected; };
     timerHooks.connectClient = [this] { StartClientConnection(); };
+    // The shape is the screen's to choose from the same settings.
+    timerHooks.blinkCursor = [this](bool /*block*/) { m_screen.BlinkCursor(); };
     m_timers.SetHooks(std::move(timerHooks));
     m_timers.StartViewTimers();
+    // Not connected yet: the cursor stands still until the connection is up.
+    m_screen.SteadyCursor();
 
     InputLineHooks inputHooks;
     inputHooks.sendInputText = [this](std::string_view text, bool addToHistory, bool echo) {

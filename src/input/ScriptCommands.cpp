@@ -5,10 +5,10 @@
 #include "input/InputText.h"
 #include "platform/Instances.h"
 #include "platform/Shell.h"
-#include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
 #include "profile/EventLookup.h"
 #include "profile/ZezConfig.h"
+#include "screen/Bell.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int BELL_TONE_HZ = 37;
-constexpr int BELL_TONE_MS = 37;
 constexpr const char* COMMAND_DIR = "cmdtmp";
 constexpr const char* COMMAND_EXT = ".cmd";
 constexpr std::string_view ERROR_CAPTION = "Error...";
@@ -83,16 +81,7 @@ int RunWindowAction(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
 }
 
 int RunBell(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
-    if (SoundPlayer* sound = p.Sound()) {
-        if (!p.Config().BellWav.empty()) {
-            sound->PlayFile(p.Config().BellWav);
-        } else {
-            sound->Beep(BELL_TONE_HZ, BELL_TONE_MS);
-        }
-    }
-    if (p.Config().VisualBell) {
-        p.Ui().WindowCommand(WindowAction::Flash);
-    }
+    RingBell(p.Config(), p.Sound(), [&p] { p.Ui().WindowCommand(WindowAction::Flash); });
     return Consume(args);
 }
 

@@ -86,6 +86,14 @@ public:
 
     void TogglePause();
 
+    // The text cursor: it blinks while the game connection is up and is drawn steady
+    // otherwise; its shape is the one the settings choose.
+    enum class CursorShape { None, Line, Block };
+    CursorShape CursorShapeSetting() const;
+    // One blink step.
+    void BlinkCursor();
+    void SteadyCursor();
+
     // A still copy of another screen with the same row count: its buffer, cursors, cell
     // size and selection. False (and nothing copied) for itself or a different row count.
     // The window lays the copy out again afterwards.
@@ -151,6 +159,8 @@ public:
     int m_bufCol = 0;
     int m_cursorRow = 0;
     int m_cursorCol = 0;
+    // The blink phase; false until the owner first shows it (a still copy shows none).
+    bool m_cursorShown = false;
     int m_regionTop = 0;
     int m_regionBottom = DEFAULT_VIS_ROWS;
     bool m_scrolledBack = false;
