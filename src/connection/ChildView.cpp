@@ -213,6 +213,7 @@ void CChildView::AttachConnection(ByteSink* sink) {
         StartMccp();
     } else {
         StopMccp();
+        m_screen.SteadyCursor();
     }
 }
 
@@ -239,6 +240,7 @@ void CChildView::Disconnect() {
     }
     CloseSocket();
     m_connected = false;
+    m_screen.SteadyCursor();
     StopMccp();
     JoinConnectThread();
 }

@@ -151,7 +151,6 @@ private:
     // What the input line, function keys and custom buttons submit: the command pipeline.
     void SubmitToPipeline(std::string_view text, bool addToHistory, bool echo);
     std::string ExpandForEvent(std::string_view text);
-    void ScrollScreen(ScreenScroll how);
 
     CMudScreen m_screen;
     bool m_connected = false;

@@ -7,12 +7,6 @@
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
-namespace {
-
-constexpr int ONE_ROW = 1;
-
-} // namespace
-
 void CChildView::WireSessionParts() {
     m_log.SetInstallDirSource([this] { return m_config.InstallDir(); });
 
@@ -23,8 +17,12 @@ void CChildView::WireSessionParts() {
     timerHooks.expandReaction = [this](std::string_view text) { return ExpandForEvent(text); };
     timerHooks.mudConnected = [this] { return m_connected; };
     timerHooks.connectClient = [this] { StartClientConnection(); };
+    // The shape is the screen's to choose from the same settings.
+    timerHooks.blinkCursor = [this](bool /*block*/) { m_screen.BlinkCursor(); };
     m_timers.SetHooks(std::move(timerHooks));
     m_timers.StartViewTimers();
+    // Not connected yet: the cursor stands still until the connection is up.
+    m_screen.SteadyCursor();
 
     InputLineHooks inputHooks;
     inputHooks.sendInputText = [this](std::string_view text, bool addToHistory, bool echo) {
@@ -39,7 +37,7 @@ void CChildView::WireSessionParts() {
             m_sound->Beep(hz, ms);
         }
     };
-    inputHooks.scroll = [this](ScreenScroll how) { ScrollScreen(how); };
+    inputHooks.scroll = [this](ScreenScroll how) { m_screen.Scroll(how); };
     inputHooks.status = [this](std::string_view text) { ShowMessage(text, false); };
     m_inputLine.SetHooks(std::move(inputHooks));
 
@@ -72,24 +70,4 @@ std::string CChildView::ExpandForEvent(std::string_view text) {
     std::string out;
     ExpandReaction(text, out);
     return out;
-}
-
-void CChildView::ScrollScreen(ScreenScroll how) {
-    switch (how) {
-    case ScreenScroll::PageBack:
-        m_screen.PageUp(true, m_screen.VisRows);
-        break;
-    case ScreenScroll::PageForward:
-        m_screen.PageDown(true, m_screen.VisRows);
-        break;
-    case ScreenScroll::LineBack:
-        m_screen.PageUp(true, ONE_ROW);
-        break;
-    case ScreenScroll::LineForward:
-        m_screen.PageDown(true, ONE_ROW);
-        break;
-    case ScreenScroll::TogglePause:
-        m_screen.TogglePause();
-        break;
-    }
 }

@@ -1,9 +1,6 @@
 #include "connection/Events.h"
 
 #include "platform/SoundPlayer.h"
-#include "profile/ZezConfig.h"
-
-#include <cctype>
 
 namespace {
 
@@ -93,30 +90,6 @@ std::vector<std::string> EventTrackerLines(const std::list<EventRec>& events) {
         lines.push_back(std::move(line));
     }
     return lines;
-}
-
-EventRec* FindEventForCommand(std::list<EventRec>& events, std::string_view argument) {
-    if (argument.empty()) {
-        return nullptr;
-    }
-    const auto folded = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-    for (EventRec& event : events) {
-        if (event.name.size() > argument.size()) {
-            continue;
-        }
-        bool same = true;
-        for (std::size_t i = 0; i < event.name.size() && same; ++i) {
-            same = folded(event.name[i]) == folded(argument[i]);
-        }
-        if (same) {
-            return &event;
-        }
-    }
-    return nullptr;
-}
-
-void ResetEvent(EventRec& event) {
-    event.timeLeft = CZezConfig::AsInt(event.cycleSecs);
 }
 
 EventRec& AddTemporaryEvent(std::list<EventRec>& events, std::string name, std::string reaction,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profile/EventLookup.h"
 #include "profile/Records.h"
 
 #include <functional>
@@ -36,11 +37,6 @@ void ProcessEvents(std::list<EventRec>& events, const EventActions& actions);
 // The lines of the event tracker, one per event in list order.
 std::vector<std::string> EventTrackerLines(const std::list<EventRec>& events);
 
-// The first event whose name is a case-insensitive prefix of the argument (the lookup of
-// the event script commands); nullptr when the list or the argument is empty.
-EventRec* FindEventForCommand(std::list<EventRec>& events, std::string_view argument);
-// Starts the event's countdown again from its cycle.
-void ResetEvent(EventRec& event);
 // Inserts a temporary event at the head of the list (a delayed trigger reaction).
 EventRec& AddTemporaryEvent(std::list<EventRec>& events, std::string name, std::string reaction,
                             int echo, int seconds);

@@ -12,12 +12,12 @@
 struct z_stream_s;
 
 // The server's offers, our answers and the start sequences of compressed output.
-inline constexpr std::array<std::uint8_t, 3> OFFER_V1 = {IAC, WILL, TELOPT_MCCP1};
-inline constexpr std::array<std::uint8_t, 3> ACCEPT_V1 = {IAC, DO, TELOPT_MCCP1};
-inline constexpr std::array<std::uint8_t, 3> REFUSE_V1 = {IAC, DONT, TELOPT_MCCP1};
+inline constexpr std::array<std::uint8_t, 3> OFFER_V1 = TelnetTriple(WILL, TELOPT_MCCP1);
+inline constexpr std::array<std::uint8_t, 3> ACCEPT_V1 = TelnetTriple(DO, TELOPT_MCCP1);
+inline constexpr std::array<std::uint8_t, 3> REFUSE_V1 = TelnetTriple(DONT, TELOPT_MCCP1);
 inline constexpr std::array<std::uint8_t, 5> START_V1 = {IAC, SB, TELOPT_MCCP1, WILL, SE};
-inline constexpr std::array<std::uint8_t, 3> OFFER_V2 = {IAC, WILL, TELOPT_MCCP2};
-inline constexpr std::array<std::uint8_t, 3> ACCEPT_V2 = {IAC, DO, TELOPT_MCCP2};
+inline constexpr std::array<std::uint8_t, 3> OFFER_V2 = TelnetTriple(WILL, TELOPT_MCCP2);
+inline constexpr std::array<std::uint8_t, 3> ACCEPT_V2 = TelnetTriple(DO, TELOPT_MCCP2);
 inline constexpr std::array<std::uint8_t, 5> START_V2 = {IAC, SB, TELOPT_MCCP2, IAC, SE};
 
 // Buffers start at this size and grow by doubling.

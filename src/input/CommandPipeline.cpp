@@ -57,7 +57,7 @@ bool CCommandPipeline::IsSpamRepeat(std::string_view piece) {
         return false;
     }
     repeatCount = WrapAdd(repeatCount, 1);
-    if (repeatCount < ParseDecimal(m_config.InbufSpamLines)) {
+    if (repeatCount < ParseDecimalWrapping(m_config.InbufSpamLines)) {
         return false;
     }
     m_ui.MessageBox(SPAM_MESSAGE, SPAM_CAPTION);
@@ -94,7 +94,7 @@ int CCommandPipeline::ParseRepeatCount(std::string& segment) {
         return 1;
     }
     std::size_t i = segment.find_first_not_of('$');
-    const int count = ParseDecimal(std::string_view(segment).substr(i));
+    const int count = ParseDecimalWrapping(std::string_view(segment).substr(i));
     const std::size_t space = segment.find(' ');
     if (space == std::string::npos) {
         segment.clear();

@@ -79,7 +79,7 @@ public:
 
     // An unquoted number; p stays at its start (the caller skips what it must).
     int ReadNumber(std::size_t p) const {
-        return ParseDecimal(std::string_view(m_t.text).substr(p));
+        return ParseDecimalWrapping(std::string_view(m_t.text).substr(p));
     }
 
     bool StartsNumber(std::size_t p) const {

@@ -2,6 +2,7 @@
 
 #include "input/History.h"
 #include "input/KeyMap.h"
+#include "screen/ScreenScroll.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +11,6 @@
 #include <string_view>
 
 class CZezConfig;
-
-// Screen movements the input line's keys ask for.
-enum class ScreenScroll { PageBack, PageForward, LineBack, LineForward, TogglePause };
 
 // What the input line calls out to. Unset hooks do nothing.
 struct InputLineHooks {

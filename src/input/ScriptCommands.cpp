@@ -6,9 +6,10 @@
 #include "input/InputText.h"
 #include "platform/Instances.h"
 #include "platform/Shell.h"
-#include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
+#include "profile/EventLookup.h"
 #include "profile/ZezConfig.h"
+#include "screen/Bell.h"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int BELL_TONE_HZ = 37;
-constexpr int BELL_TONE_MS = 37;
 constexpr const char* COMMAND_DIR = "cmdtmp";
 constexpr const char* COMMAND_EXT = ".cmd";
 // As a stream would create it: the umask decides.
@@ -43,24 +42,13 @@ int RunBreak(CCommandPipeline& p, const ScriptArgs&, ScriptState& state) {
     return 0;
 }
 
-// The first event whose name begins the argument, compared without letter case.
 EventRec* FindEvent(CCommandPipeline& p, std::string_view argument) {
-    const std::string_view name = SkipBlanks(argument);
-    if (name.empty()) {
-        return nullptr;
-    }
-    for (EventRec& event : p.Config().events) {
-        if (event.name.size() <= name.size() &&
-            EqualsNoCase(event.name, name.substr(0, event.name.size()))) {
-            return &event;
-        }
-    }
-    return nullptr;
+    return FindEventForCommand(p.Config().events, argument);
 }
 
 int RunEventReset(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     if (EventRec* event = FindEvent(p, args.text)) {
-        event->timeLeft = ParseDecimal(event->cycleSecs);
+        ResetEvent(*event);
         p.DebugStatus("Event reset: " + event->name);
     }
     return Consume(args);
@@ -95,16 +83,7 @@ int RunWindowAction(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
 }
 
 int RunBell(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
-    if (SoundPlayer* sound = p.Sound()) {
-        if (!p.Config().BellWav.empty()) {
-            sound->PlayFile(p.Config().BellWav);
-        } else {
-            sound->Beep(BELL_TONE_HZ, BELL_TONE_MS);
-        }
-    }
-    if (p.Config().VisualBell) {
-        p.Ui().WindowCommand(WindowAction::Flash);
-    }
+    RingBell(p.Config(), p.Sound(), [&p] { p.Ui().WindowCommand(WindowAction::Flash); });
     return Consume(args);
 }
 

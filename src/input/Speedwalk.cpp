@@ -59,7 +59,7 @@ std::optional<std::vector<SpeedwalkStep>> ParseSpeedwalk(std::string_view text) 
             continue;
         }
         std::size_t used = 0;
-        const int count = ParseDecimal(text.substr(i), &used);
+        const int count = ParseDecimalWrapping(text.substr(i), &used);
         i += used;
         if (i >= text.size()) {
             break;

@@ -26,7 +26,7 @@ constexpr double PERCENT = 100.0;
 constexpr double BAR_LENGTH_LIMIT = 1.0e6;
 
 int Value(std::string_view text, const UserVarList& vars) {
-    return ParseDecimal(SubstituteVariables(text, vars));
+    return ParseDecimalWrapping(SubstituteVariables(text, vars));
 }
 
 struct BarFill {

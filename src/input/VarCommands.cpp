@@ -53,7 +53,7 @@ int RunArith(CCommandPipeline& p, const ScriptArgs& args, Arith op) {
         p.ScreenLine("Usage: $" + word + " <varname> <number>");
         return consumed;
     }
-    const int operand = ParseDecimal(rest);
+    const int operand = ParseDecimalWrapping(rest);
     UserVarRec* var = FindVariable(p.Config().vars, name);
     if (var == nullptr) {
         p.DebugStatus("VozEvuz: " + word + " undefined variable: " + name);
@@ -102,7 +102,7 @@ int RunVar(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
         const std::string_view value = rest.substr(1);
         text = std::string(value.substr(0, std::min(value.find('"'), MAX_EXPANSION)));
     } else if (!rest.empty() && IsDigit(rest[0])) {
-        number = ParseDecimal(rest);
+        number = ParseDecimalWrapping(rest);
     } else {
         p.ScreenLine("Error: invalid args to $var");
         p.ScreenLine("Usage: $var <varname> \"<string value>\"");

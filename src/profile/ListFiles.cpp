@@ -2,6 +2,7 @@
 // events, user variables and statlets.
 #include "profile/ListFiles.h"
 
+#include "profile/EventLookup.h"
 #include "profile/ListFileFormat.h"
 #include "profile/ProfileText.h"
 
@@ -205,7 +206,7 @@ int ReadEvents(CZezConfig& config, CTextReader& in, bool emptyFile) {
         if (rec.name.empty()) {
             break;
         }
-        rec.timeLeft = CZezConfig::AsInt(rec.cycleSecs);
+        ResetEvent(rec);
         rec.temporary = 0;
         config.events.push_front(std::move(rec));
         ++count;

@@ -1,8 +1,8 @@
 #include "profile/ZezConfig.h"
 
+#include "common/Decimal.h"
+
 #include <array>
-#include <cctype>
-#include <climits>
 
 namespace {
 
@@ -144,32 +144,7 @@ void CZezConfig::ResetToDefaults() {
 }
 
 int CZezConfig::AsInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        // Saturate instead of overflowing on absurdly long numbers.
-        if (value <= INT_MAX) {
-            value = value * 10 + (text[i] - '0');
-        }
-    }
-    if (negative) {
-        value = -value;
-    }
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    if (value < INT_MIN) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
+    return ParseDecimalSaturating(text);
 }
 
 std::string ZezConfigValueText(const CZezConfig& config, const ZezConfigKey& key) {

@@ -50,8 +50,7 @@ public:
     // EnableTermBg takes the value of TileBg.
     void ResetToDefaults();
 
-    // Plain decimal parse of a text setting: leading blanks, an optional sign, then
-    // digits; anything else ends the number, and no digits at all gives 0.
+    // Decimal value of a text setting; too long a number saturates (ParseDecimalSaturating).
     static int AsInt(std::string_view text);
 
     // Integer keys, in the order of the settings file.

@@ -170,6 +170,27 @@ std::optional<ScreenRecord> CMudScreen::PopRecord() {
     return record;
 }
 
+CMudScreen::CursorShape CMudScreen::CursorShapeSetting() const {
+    if (m_config.CursorBlock) {
+        return CursorShape::Block;
+    }
+    return m_config.CursorLine ? CursorShape::Line : CursorShape::None;
+}
+
+void CMudScreen::BlinkCursor() {
+    m_cursorShown = !m_cursorShown;
+    if (m_listener != nullptr) {
+        m_listener->ScreenCursorChanged();
+    }
+}
+
+void CMudScreen::SteadyCursor() {
+    m_cursorShown = true;
+    if (m_listener != nullptr) {
+        m_listener->ScreenCursorChanged();
+    }
+}
+
 void CMudScreen::TogglePause() {
     if (!m_paused) {
         m_paused = true;

@@ -3,6 +3,7 @@
 #include "screen/Attributes.h"
 #include "screen/HiliteLookup.h"
 #include "screen/ScreenRecord.h"
+#include "screen/ScreenScroll.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -85,6 +86,14 @@ public:
 
     void TogglePause();
 
+    // The text cursor: it blinks while the game connection is up and is drawn steady
+    // otherwise; its shape is the one the settings choose.
+    enum class CursorShape { None, Line, Block };
+    CursorShape CursorShapeSetting() const;
+    // One blink step.
+    void BlinkCursor();
+    void SteadyCursor();
+
     // A still copy of another screen with the same row count: its buffer, cursors, cell
     // size and selection. False (and nothing copied) for itself or a different row count.
     // The window lays the copy out again afterwards.
@@ -94,6 +103,9 @@ public:
     void Layout(int clientWidth, int clientHeight);
 
     // Scrolling back by the user.
+    // The one mapping of a scroll request to the operations below, for every key,
+    // button and menu that asks for one.
+    void Scroll(ScreenScroll how);
     void PageUp(bool redraw, int rows);
     void PageDown(bool redraw, int rows);
     void ReturnToLive();
@@ -147,6 +159,8 @@ public:
     int m_bufCol = 0;
     int m_cursorRow = 0;
     int m_cursorCol = 0;
+    // The blink phase; false until the owner first shows it (a still copy shows none).
+    bool m_cursorShown = false;
     int m_regionTop = 0;
     int m_regionBottom = DEFAULT_VIS_ROWS;
     bool m_scrolledBack = false;

@@ -1,8 +1,8 @@
 // Control characters, escape sequences and control sequences of the screen.
 
 #include "common/CharClass.h"
-#include "platform/SoundPlayer.h"
 #include "profile/ZezConfig.h"
+#include "screen/Bell.h"
 #include "screen/MudScreen.h"
 #include "screen/ScreenListener.h"
 
@@ -17,8 +17,6 @@ constexpr std::uint8_t HT = 9;
 constexpr std::uint8_t ESC = 27;
 
 constexpr int TAB_WIDTH = 8;
-constexpr int BELL_TONE_HZ = 37;
-constexpr int BELL_TONE_MS = 37;
 constexpr const char* ANSWERBACK = "ZEZ";
 // Parameter values are kept small enough that cursor arithmetic cannot overflow.
 constexpr unsigned MAX_PARAM_VALUE = 99999;
@@ -100,16 +98,11 @@ std::size_t CMudScreen::HandleControl(std::size_t pos) {
 }
 
 void CMudScreen::Bell() {
-    if (m_sound != nullptr) {
-        if (!m_config.BellWav.empty()) {
-            m_sound->PlayFile(m_config.BellWav);
-        } else {
-            m_sound->Beep(BELL_TONE_HZ, BELL_TONE_MS);
+    RingBell(m_config, m_sound, [this] {
+        if (m_listener != nullptr) {
+            m_listener->ScreenVisualBell();
         }
-    }
-    if (m_config.VisualBell && m_listener != nullptr) {
-        m_listener->ScreenVisualBell();
-    }
+    });
 }
 
 std::size_t CMudScreen::HandleEscape(std::size_t pos) {

@@ -21,4 +21,6 @@ public:
     virtual void ScreenPauseFrame(bool /*on*/, bool /*filled*/) {}
     // The visual bell: fill the window red, then repaint it.
     virtual void ScreenVisualBell() {}
+    // The text cursor was shown or hidden.
+    virtual void ScreenCursorChanged() {}
 };

@@ -3,6 +3,32 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int ONE_ROW = 1;
+
+} // namespace
+
+void CMudScreen::Scroll(ScreenScroll how) {
+    switch (how) {
+    case ScreenScroll::PageBack:
+        PageUp(true, VisRows);
+        break;
+    case ScreenScroll::PageForward:
+        PageDown(true, VisRows);
+        break;
+    case ScreenScroll::LineBack:
+        PageUp(true, ONE_ROW);
+        break;
+    case ScreenScroll::LineForward:
+        PageDown(true, ONE_ROW);
+        break;
+    case ScreenScroll::TogglePause:
+        TogglePause();
+        break;
+    }
+}
+
 // The thumb of the scroll bar was dragged: the view follows it, and reaching the live
 // page again ends looking back.
 void CMudScreen::ScrollViewTo(int row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,16 @@ inline constexpr std::uint8_t GA = 249;
 inline constexpr std::uint8_t EL = 248;
 inline constexpr std::uint8_t NOP = 241;
 inline constexpr std::uint8_t SE = 240;
+
+// One telnet command: IAC verb option.
+inline constexpr std::array<std::uint8_t, 3> TelnetTriple(std::uint8_t verb, std::uint8_t option) {
+    return {IAC, verb, option};
+}
+// The same command as bytes to send or to look for.
+inline std::string TelnetCommand(std::uint8_t verb, std::uint8_t option) {
+    const std::array<std::uint8_t, 3> bytes = TelnetTriple(verb, option);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // Telnet options.
 inline constexpr std::uint8_t TELOPT_ECHO = 1;

@@ -24,10 +24,6 @@ const char TTYPE_REPLY[] = {static_cast<char>(IAC),
 // IAC SB TTYPE IS "vt100" IAC SE, sent whole: the IS byte is a 0 inside the reply.
 constexpr std::size_t TTYPE_REPLY_LENGTH = sizeof(TTYPE_REPLY);
 
-std::string Reply(std::uint8_t verb, std::uint8_t option) {
-    return {static_cast<char>(IAC), static_cast<char>(verb), static_cast<char>(option)};
-}
-
 } // namespace
 
 std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
@@ -68,7 +64,7 @@ std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
         if (option == TELOPT_MCCP2) {
             const bool running = m_mccpRunning && m_mccpRunning();
             if (m_config.MCCP2 && !running) {
-                SendReply(Reply(DO, TELOPT_MCCP2), false, true, false, false);
+                SendReply(TelnetCommand(DO, TELOPT_MCCP2), false, true, false, false);
             }
             return pos + COMMAND_LENGTH;
         }
@@ -81,7 +77,7 @@ std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
             echo = answer.echo;
         }
         if (answer.reply != 0) {
-            SendReply(Reply(answer.reply, option), false, true, false, false);
+            SendReply(TelnetCommand(answer.reply, option), false, true, false, false);
         }
         return pos + COMMAND_LENGTH;
     }

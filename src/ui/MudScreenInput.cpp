@@ -24,16 +24,16 @@ constexpr int WHEEL_NOTCH = 120;
 void CMudScreenWidget::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_PageUp:
-        m_screen.PageUp(true, m_screen.VisRows);
+        m_screen.Scroll(ScreenScroll::PageBack);
         return;
     case Qt::Key_PageDown:
-        m_screen.PageDown(true, m_screen.VisRows);
+        m_screen.Scroll(ScreenScroll::PageForward);
         return;
     case Qt::Key_Up:
-        m_screen.PageUp(true, 1);
+        m_screen.Scroll(ScreenScroll::LineBack);
         return;
     case Qt::Key_Down:
-        m_screen.PageDown(true, 1);
+        m_screen.Scroll(ScreenScroll::LineForward);
         return;
     case Qt::Key_Left:
     case Qt::Key_Right:

@@ -22,7 +22,6 @@ constexpr int DEFAULT_FONT_POINTS = 10;
 constexpr int PREFERRED_COLUMNS = 100;
 constexpr int PREFERRED_ROWS = 35;
 constexpr int VISUAL_BELL_MS = 100;
-constexpr int CARET_STYLE_LINE = 1;
 constexpr int CARET_LINE_FRACTION = 4;
 constexpr double ADVANCE_TOLERANCE = 0.01;
 const QColor PAUSE_COLOR(210, 0, 0);
@@ -152,9 +151,7 @@ void CMudScreenWidget::ScreenVisualBell() {
     });
 }
 
-void CMudScreenWidget::BlinkCursor(int style) {
-    m_caretStyle = style;
-    m_caretShown = !m_caretShown;
+void CMudScreenWidget::ScreenCursorChanged() {
     viewport()->update(CellRect(m_screen.m_cursorRow, m_screen.m_cursorCol));
 }
 
@@ -168,16 +165,16 @@ void CMudScreenWidget::OnScrollAction(int action) {
     QScrollBar* bar = verticalScrollBar();
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
-        m_screen.PageUp(true, 1);
+        m_screen.Scroll(ScreenScroll::LineBack);
         break;
     case QAbstractSlider::SliderSingleStepAdd:
-        m_screen.PageDown(true, 1);
+        m_screen.Scroll(ScreenScroll::LineForward);
         break;
     case QAbstractSlider::SliderPageStepSub:
-        m_screen.PageUp(true, m_screen.VisRows);
+        m_screen.Scroll(ScreenScroll::PageBack);
         break;
     case QAbstractSlider::SliderPageStepAdd:
-        m_screen.PageDown(true, m_screen.VisRows);
+        m_screen.Scroll(ScreenScroll::PageForward);
         break;
     case QAbstractSlider::SliderToMaximum:
         m_screen.ReturnToLive();
@@ -239,9 +236,11 @@ void CMudScreenWidget::PaintBackground(QPainter& painter, const QRect& area) {
 }
 
 void CMudScreenWidget::PaintOverlays(QPainter& painter) {
-    if (m_caretShown && !m_screen.m_scrolledBack) {
+    const CMudScreen::CursorShape shape = m_screen.CursorShapeSetting();
+    if (m_screen.m_cursorShown && shape != CMudScreen::CursorShape::None &&
+        !m_screen.m_scrolledBack) {
         QRect caret = CellRect(m_screen.m_cursorRow, m_screen.m_cursorCol);
-        if (m_caretStyle == CARET_STYLE_LINE) {
+        if (shape == CMudScreen::CursorShape::Line) {
             caret.setTop(caret.bottom() - caret.height() / CARET_LINE_FRACTION + 1);
         }
         painter.fillRect(caret, ToQColor(m_config.colors[CLR_NORMAL]));

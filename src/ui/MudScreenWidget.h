@@ -51,9 +51,6 @@ public:
     void ClearScreen();
     void RefreshScreen();
 
-    // The text cursor: style 1 a line under the cell, any other the whole cell.
-    void BlinkCursor(int style);
-
     // The page cell under a point of the viewport, as a buffer row and column.
     QPoint CellAt(const QPoint& pos) const;
     QRect CellRect(int pageRow, int pageCol) const;
@@ -68,6 +65,7 @@ public:
     void ScreenScrollBar(int maxRow, int position) override;
     void ScreenPauseFrame(bool on, bool filled) override;
     void ScreenVisualBell() override;
+    void ScreenCursorChanged() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,8 +99,6 @@ private:
     CBackgroundPicture m_bgPicture;
     QImage m_bgComposed;
     bool m_echoPaste = true;
-    bool m_caretShown = false;
-    int m_caretStyle = 0;
     bool m_pauseFrame = false;
     bool m_bellShown = false;
     // Set while the model changes the scroll bar, so its signals are not taken as the

@@ -11,7 +11,6 @@
 #include "profile/ZezConfig.h"
 #include "ui/DemoFeed.h"
 #include "ui/MainFrame.h"
-#include "ui/MudScreenWidget.h"
 #include "ui/ProfileControl.h"
 #include "ui/ProfileDialog.h"
 #include "ui/StatusBacklog.h"
@@ -25,11 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-// The session's cursor blink timer.
-constexpr int TIMER_CURSOR_BLINK = 59;
-constexpr int CURSOR_STYLE_LINE = 1;
-constexpr int CURSOR_STYLE_BLOCK = 2;
 
 // "Key=Value" settings from the command line, for trying the window out.
 bool ApplySetting(CZezConfig& config, const QString& assignment) {
@@ -45,18 +39,6 @@ bool ApplySetting(CZezConfig& config, const QString& assignment) {
     const QByteArray value = assignment.mid(equals + 1).toLatin1();
     SetZezConfigValue(config, *entry, std::string_view(value.constData(), value.size()));
     return true;
-}
-
-void StartCursorBlink(CQtEventLoop& loop, const CZezConfig& config, CMudScreenWidget& screen) {
-    const int style = config.CursorBlock  ? CURSOR_STYLE_BLOCK
-                      : config.CursorLine ? CURSOR_STYLE_LINE
-                                          : 0;
-    const int interval = CZezConfig::AsInt(config.CursorTime);
-    loop.StopTimer(TIMER_CURSOR_BLINK);
-    if (config.CursorNone || style == 0 || interval <= 0) {
-        return;
-    }
-    loop.StartTimer(TIMER_CURSOR_BLINK, interval, [&screen, style] { screen.BlinkCursor(style); });
 }
 
 } // namespace
@@ -153,9 +135,6 @@ int main(int argc, char* argv[]) {
     backlog.Release([&frame](const QString& line) { frame.DebugLog()->appendPlainText(line); });
     CProfileControl profileControl(frame, view, config, ui, store, instances);
     profileControl.AddMenus(frame.FileMenu());
-    StartCursorBlink(loop, config, *frame.ScreenWidget());
-    profileControl.SetSettingsApplied(
-        [&loop, &config, &frame] { StartCursorBlink(loop, config, *frame.ScreenWidget()); });
     profileControl.StartSession();
 
     CDemoFeed* feed = nullptr;

@@ -225,19 +225,6 @@ TEST_F(TimersFixture, DisabledEventKeepsItsTimeAndResumes) {
     EXPECT_EQ(SecondsSent("e"), (std::vector<std::int64_t>{15}));
 }
 
-TEST(EventCommands, LookupTakesFirstEventWhoseNameStartsTheArgument) {
-    std::list<EventRec> events(2);
-    events.front().name = "TI";
-    events.back().name = "tick";
-    EXPECT_EQ(FindEventForCommand(events, "tick\r\n"), &events.front());
-    EXPECT_EQ(FindEventForCommand(events, "t"), nullptr);
-    EXPECT_EQ(FindEventForCommand(events, ""), nullptr);
-    events.back().cycleSecs = "7";
-    events.back().timeLeft = -1;
-    ResetEvent(events.back());
-    EXPECT_EQ(events.back().timeLeft, 7);
-}
-
 TEST_F(TimersFixture, TicCounterCountsDownAndKeepsTheVariable) {
     config.TicSecs = "3";
     CTicCounter& tic = timers.Tic();

@@ -49,6 +49,38 @@ struct AttachedView {
     CChildView view{config, host, loop};
 };
 
+TEST(SessionView, CursorBlinksOnlyWhileConnected) {
+    CZezConfig config;
+    config.CursorBlock = 1;
+    config.CursorNone = 0;
+    ViewHost host;
+    CPollEventLoop loop{true};
+    CChildView view{config, host, loop};
+    const CMudScreen& screen = view.Screen();
+    const int period = CZezConfig::AsInt(config.CursorTime);
+    const auto shownAfterEachPeriod = [&](int periods) {
+        std::vector<bool> shown;
+        for (int i = 0; i < periods; ++i) {
+            loop.Advance(period);
+            shown.push_back(screen.m_cursorShown);
+        }
+        return shown;
+    };
+
+    EXPECT_EQ(shownAfterEachPeriod(2), (std::vector<bool>{true, true}));
+    view.AttachConnection(&host);
+    EXPECT_EQ(shownAfterEachPeriod(3), (std::vector<bool>{false, true, false}));
+    view.AttachConnection(nullptr);
+    EXPECT_TRUE(screen.m_cursorShown);
+    EXPECT_EQ(shownAfterEachPeriod(2), (std::vector<bool>{true, true}));
+
+    view.AttachConnection(&host);
+    EXPECT_EQ(shownAfterEachPeriod(1), (std::vector<bool>{false}));
+    view.Disconnect();
+    EXPECT_TRUE(screen.m_cursorShown);
+    EXPECT_EQ(shownAfterEachPeriod(2), (std::vector<bool>{true, true}));
+}
+
 TEST(SessionView, InputGoesOutLineByLine) {
     AttachedView s;
     s.config.fkeys[1][0] = "get all\nwear all\n";

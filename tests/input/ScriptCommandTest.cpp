@@ -2,6 +2,7 @@
 
 #include "InputFixture.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,6 +91,21 @@ TEST_F(ScriptCommandTest, EventCommandsFindByNamePrefix) {
     config.ClientDebug = 0;
     Run({"$eventdisable tick", {}, {}, {}, {}});
     EXPECT_EQ(config.events.front().disabled, 1);
+}
+
+TEST_F(ScriptCommandTest, EventResetHoldsTooLongACycleAtTheLargestCount) {
+    // The same rule as loading and repeating: a huge cycle never wraps into a short one.
+    EventRec slow;
+    slow.name = "slow";
+    slow.timeLeft = 5;
+    for (const auto& [cycle, expected] :
+         {std::pair{"99999999999", INT_MAX}, std::pair{"-99999999999", INT_MIN},
+          std::pair{"  42x", 42}}) {
+        slow.cycleSecs = cycle;
+        config.events = {slow};
+        Run({"$eventreset slow", {}, {}, {}, {}});
+        EXPECT_EQ(config.events.front().timeLeft, expected) << cycle;
+    }
 }
 
 TEST_F(ScriptCommandTest, GroupCommands) {

@@ -14,7 +14,7 @@ struct TelnetCase {
 };
 
 std::string Cmd(int verb, int option) {
-    return Bytes({IAC, verb, option});
+    return TelnetCommand(static_cast<std::uint8_t>(verb), static_cast<std::uint8_t>(option));
 }
 
 std::vector<TelnetCase> Cases() {

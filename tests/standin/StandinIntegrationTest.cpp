@@ -9,10 +9,6 @@
 
 namespace {
 
-std::string Telnet(std::uint8_t verb, std::uint8_t option) {
-    return {static_cast<char>(IAC), static_cast<char>(verb), static_cast<char>(option)};
-}
-
 template <std::size_t N> std::string Text(const std::array<std::uint8_t, N>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -25,10 +21,10 @@ const std::string prompt = ">\x1b[0m ";
 void LogIn(StandinPeer& peer, const std::string& name) {
     peer.Await("name are you known? ");
     peer.Send(name + "\r\n");
-    peer.Await(Telnet(WILL, TELOPT_ECHO));
+    peer.Await(TelnetCommand(WILL, TELOPT_ECHO));
     peer.Await("Password");
     peer.Send("anything\r\n");
-    peer.Await(Telnet(WONT, TELOPT_ECHO));
+    peer.Await(TelnetCommand(WONT, TELOPT_ECHO));
     peer.Await("Welcome to Thistlemere, " + name);
     peer.Await(prompt);
 }
@@ -36,28 +32,28 @@ void LogIn(StandinPeer& peer, const std::string& name) {
 TEST(Standin, NegotiatesLogsInWithHiddenPasswordAndShowsTheRoom) {
     StandinProcess server("none");
     StandinPeer peer(server.Port());
-    const std::string offers = peer.Await(Telnet(DO, TELOPT_TTYPE));
-    EXPECT_NE(offers.find(Telnet(WILL, TELOPT_SGA)), std::string::npos);
+    const std::string offers = peer.Await(TelnetCommand(DO, TELOPT_TTYPE));
+    EXPECT_NE(offers.find(TelnetCommand(WILL, TELOPT_SGA)), std::string::npos);
     // The name prompt ends the server's output: no line end behind it.
     const std::string banner = peer.Await("name are you known? \x1b[0m");
-    EXPECT_EQ(banner.find(Telnet(WILL, TELOPT_MCCP2)), std::string::npos);
-    peer.Send(Telnet(WILL, TELOPT_TTYPE));
+    EXPECT_EQ(banner.find(TelnetCommand(WILL, TELOPT_MCCP2)), std::string::npos);
+    peer.Send(TelnetCommand(WILL, TELOPT_TTYPE));
     peer.Await(ttypeSend);
     peer.Send(std::string{static_cast<char>(IAC), static_cast<char>(SB),
                           static_cast<char>(TELOPT_TTYPE), static_cast<char>(TTYPE_IS)} +
               "test-peer" + std::string{static_cast<char>(IAC), static_cast<char>(SE)});
     peer.Send("wren\r\n");
     const std::string askPassword = peer.Await("Password (anything will do): ");
-    EXPECT_NE(askPassword.find(Telnet(WILL, TELOPT_ECHO)), std::string::npos);
+    EXPECT_NE(askPassword.find(TelnetCommand(WILL, TELOPT_ECHO)), std::string::npos);
     // The password arrives in pieces, as a slow typist's would.
     peer.Send("sec");
     peer.Send("ret\r\n");
-    peer.Await(Telnet(WONT, TELOPT_ECHO));
+    peer.Await(TelnetCommand(WONT, TELOPT_ECHO));
     peer.Await("Welcome to Thistlemere, Wren!");
     peer.Await(prompt);
 
     // A split line with a telnet command inside is one command.
-    peer.Send("lo" + Telnet(DO, TELOPT_ECHO));
+    peer.Send("lo" + TelnetCommand(DO, TELOPT_ECHO));
     peer.Send("ok\r\n");
     peer.Await("The Lamplit Green");
     peer.Await("[Exits: north east south west]");
@@ -71,11 +67,11 @@ TEST(Standin, NegotiatesLogsInWithHiddenPasswordAndShowsTheRoom) {
 TEST(Standin, MccpV2StreamEndsAndStartsAgain) {
     StandinProcess server("v2");
     StandinPeer peer(server.Port());
-    peer.Await(Telnet(WILL, TELOPT_MCCP2));
+    peer.Await(TelnetCommand(WILL, TELOPT_MCCP2));
     LogIn(peer, "Ash");
 
     peer.ExpectCompressionStart(Text(START_V2));
-    peer.Send(Telnet(DO, TELOPT_MCCP2));
+    peer.Send(TelnetCommand(DO, TELOPT_MCCP2));
     peer.Send("look\r\n");
     peer.Await("The Lamplit Green");
     EXPECT_TRUE(peer.Compressing());
@@ -104,11 +100,11 @@ TEST(Standin, MccpV2StreamEndsAndStartsAgain) {
 TEST(Standin, MccpV1StartsOnItsOwnSequence) {
     StandinProcess server("v1");
     StandinPeer peer(server.Port());
-    const std::string offers = peer.Await(Telnet(WILL, TELOPT_MCCP1));
-    EXPECT_EQ(offers.find(Telnet(WILL, TELOPT_MCCP2)), std::string::npos);
+    const std::string offers = peer.Await(TelnetCommand(WILL, TELOPT_MCCP1));
+    EXPECT_EQ(offers.find(TelnetCommand(WILL, TELOPT_MCCP2)), std::string::npos);
     LogIn(peer, "Bram");
     peer.ExpectCompressionStart(Text(START_V1));
-    peer.Send(Telnet(DO, TELOPT_MCCP1));
+    peer.Send(TelnetCommand(DO, TELOPT_MCCP1));
     peer.Send("s\r\n");
     peer.Await("Millrace Bridge");
     EXPECT_TRUE(peer.Compressing());

@@ -252,11 +252,15 @@ void CMudScreenWidgetTest::CursorAndPauseFrameAreDrawnOverTheText() {
     const QColor black(0, 0, 0);
     QCOMPARE(cursor.left(), 8 * f.screen->ChWidth);
 
-    f.widget->BlinkCursor(2); // block: the whole cell
+    f.config.CursorNone = 0;
+    f.config.CursorBlock = 1; // block: the whole cell
+    f.screen->BlinkCursor();
     QVERIFY(CellIsOnly(f.Grab(), cursor, normal));
-    f.widget->BlinkCursor(2);
+    f.screen->BlinkCursor();
     QVERIFY(CellIsOnly(f.Grab(), cursor, black));
-    f.widget->BlinkCursor(1); // line: the bottom quarter only
+    f.config.CursorBlock = 0;
+    f.config.CursorLine = 1; // line: the bottom quarter only
+    f.screen->BlinkCursor();
     QImage image = f.Grab();
     QCOMPARE(image.pixelColor(cursor.left(), cursor.bottom()), normal);
     QCOMPARE(image.pixelColor(cursor.left(), cursor.top()), black);

@@ -40,10 +40,6 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-std::string Telnet(std::uint8_t verb, std::uint8_t option) {
-    return {static_cast<char>(IAC), static_cast<char>(verb), static_cast<char>(option)};
-}
-
 std::string FloodLine(std::uint64_t n) {
     const std::size_t i = static_cast<std::size_t>(n);
     std::string line = "\x1b[";
@@ -119,12 +115,12 @@ void CStandinGame::TakeName(CStandinClient& client, const std::string& line) {
     client.name = name;
     client.step = LoginStep::Password;
     // The client stops showing what is typed until the password is in.
-    client.Send(Telnet(WILL, TELOPT_ECHO));
+    client.Send(TelnetCommand(WILL, TELOPT_ECHO));
     client.Send("Password (anything will do): ");
 }
 
 void CStandinGame::TakePassword(CStandinClient& client) {
-    client.Send(Telnet(WONT, TELOPT_ECHO));
+    client.Send(TelnetCommand(WONT, TELOPT_ECHO));
     client.Send("\r\n");
     client.step = LoginStep::Playing;
     client.room = START_ROOM;

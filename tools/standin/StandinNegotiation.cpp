@@ -9,10 +9,6 @@
 
 namespace {
 
-std::string Telnet(std::uint8_t verb, std::uint8_t option) {
-    return {static_cast<char>(IAC), static_cast<char>(verb), static_cast<char>(option)};
-}
-
 template <std::size_t N> std::string_view AsText(const std::array<std::uint8_t, N>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), N};
 }
@@ -52,12 +48,12 @@ void CStandinGame::OpenNegotiation(CStandinClient& client) {
     client.telnet.onSubnegotiation = [this, &client](std::uint8_t option, const std::string& data) {
         OnSubnegotiation(client, option, data);
     };
-    std::string offers = Telnet(WILL, TELOPT_SGA) + Telnet(DO, TELOPT_TTYPE);
+    std::string offers = TelnetCommand(WILL, TELOPT_SGA) + TelnetCommand(DO, TELOPT_TTYPE);
     if (Offers(TELOPT_MCCP2)) {
-        offers += Telnet(WILL, TELOPT_MCCP2);
+        offers += TelnetCommand(WILL, TELOPT_MCCP2);
     }
     if (Offers(TELOPT_MCCP1)) {
-        offers += Telnet(WILL, TELOPT_MCCP1);
+        offers += TelnetCommand(WILL, TELOPT_MCCP1);
     }
     client.Send(offers);
 }
