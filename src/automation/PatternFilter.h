@@ -1,0 +1,41 @@
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Which bytes and byte pairs occur in one line, folded into small bit sets, so that a
+// long list of patterns can be tested against it at a few bit tests each.
+class CLineSignature {
+public:
+    explicit CLineSignature(std::string_view text);
+
+    bool HasByte(unsigned char c) const { return m_bytes.test(c); }
+    bool HasPair(std::uint16_t hash) const { return m_pairs.test(hash); }
+
+    static constexpr std::size_t PAIR_BITS = 4096;
+    static std::uint16_t PairHash(unsigned char a, unsigned char b) {
+        return static_cast<std::uint16_t>(((a << 4) ^ b) & (PAIR_BITS - 1));
+    }
+
+private:
+    std::bitset<256> m_bytes;
+    std::bitset<PAIR_BITS> m_pairs;
+};
+
+// The bytes and byte pairs a pattern's literal segments need. A line that lacks one of
+// them cannot match; a line that has them all still goes through the full matcher.
+class CPatternFilter {
+public:
+    void Require(std::string_view literal);
+    bool MayMatch(const CLineSignature& line) const;
+
+private:
+    // Enough to reject nearly every line; more would only cost time.
+    static constexpr std::size_t MAX_PAIRS = 12;
+
+    std::vector<unsigned char> m_bytes;
+    std::vector<std::uint16_t> m_pairs;
+};
