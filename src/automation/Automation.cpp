@@ -28,6 +28,7 @@ CAutomation::~CAutomation() {
 }
 
 int CAutomation::ProcessIncomingText(std::string_view text) {
+    const CScanScope scan(*this);
     std::string display;
     if (!MarkingNeeded() && !m_config.TimeStamp) {
         // Nothing can change a line: the chunk is shown as it came.

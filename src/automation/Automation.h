@@ -61,6 +61,24 @@ public:
     CaptureSlots& Captures() { return m_captures; }
 
 private:
+    // One top-level pass over the lists: within it a pattern is compared with its record
+    // once (see CPatternCache).
+    class CScanScope {
+    public:
+        explicit CScanScope(CAutomation& owner) : m_owner(owner) {
+            if (m_owner.m_scanDepth++ == 0 && ++m_owner.m_scan == CPatternCache::NO_SCAN) {
+                ++m_owner.m_scan;
+            }
+        }
+        ~CScanScope() { --m_owner.m_scanDepth; }
+        CScanScope(const CScanScope&) = delete;
+        CScanScope& operator=(const CScanScope&) = delete;
+
+    private:
+        CAutomation& m_owner;
+    };
+    unsigned Scan() const { return m_scanDepth > 0 ? m_scan : CPatternCache::NO_SCAN; }
+
     // A screen record on its way through the drain, with how many reactions led to it.
     struct PendingRecord {
         ScreenRecord record;
@@ -87,6 +105,8 @@ private:
     bool m_triggersOff = false;
     // How many reactions led to the line that the command triggers see now.
     int m_generation = 0;
+    unsigned m_scan = CPatternCache::NO_SCAN;
+    int m_scanDepth = 0;
     CPatternCache m_triggerPatterns;
     CPatternCache m_gagPatterns;
     CPatternCache m_hilitePatterns;

@@ -7,6 +7,7 @@
 #include "screen/MudScreen.h"
 
 void CAutomation::DrainPendingLines() {
+    const CScanScope scan(*this);
     std::deque<PendingRecord> queue;
     TakeScreenRecords(queue, 0);
     while (!queue.empty()) {
@@ -42,9 +43,9 @@ void CAutomation::EvaluateCommandTriggers(std::string_view line, bool repeat) {
         if ((repeat && !trigger.multipass) || trigger.disabled) {
             continue;
         }
-        const CCompiledPattern& pattern = m_triggerPatterns.At(position, trigger.pattern);
-        if (!pattern.MayMatch(signature) || m_config.IsGroupDisabled(trigger.group) ||
-            !pattern.Match(line, m_captures) || trigger.reaction.empty()) {
+        if (!m_triggerPatterns.MayMatch(position, trigger.pattern, Scan(), signature) ||
+            m_config.IsGroupDisabled(trigger.group) ||
+            !m_triggerPatterns.Match(position, line, m_captures) || trigger.reaction.empty()) {
             continue;
         }
         // A reaction whose echo sets itself off again would never end.

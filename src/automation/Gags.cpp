@@ -10,8 +10,9 @@ bool CAutomation::IsGagged(std::string_view text) {
     std::size_t index = 0;
     // Every gag is tested: each match fills the capture slots.
     for (const GagRec& gag : m_config.gags) {
-        const CCompiledPattern& pattern = m_gagPatterns.At(index++, gag.pattern);
-        if (pattern.MayMatch(signature) && pattern.Match(text, m_captures)) {
+        const std::size_t position = index++;
+        if (m_gagPatterns.MayMatch(position, gag.pattern, Scan(), signature) &&
+            m_gagPatterns.Match(position, text, m_captures)) {
             gagged = true;
         }
     }

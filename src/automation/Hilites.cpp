@@ -22,8 +22,9 @@ std::optional<HiliteColors> CAutomation::FindHilite(std::string_view text) {
     const CLineSignature signature(text);
     std::size_t index = 0;
     for (const HiliteRec& hilite : m_config.hilites) {
-        const CCompiledPattern& pattern = m_hilitePatterns.At(index++, hilite.pattern);
-        if (pattern.MayMatch(signature) && pattern.Match(text, m_captures)) {
+        const std::size_t position = index++;
+        if (m_hilitePatterns.MayMatch(position, hilite.pattern, Scan(), signature) &&
+            m_hilitePatterns.Match(position, text, m_captures)) {
             return HiliteColors{ToRgb(hilite.fgColor), ToRgb(hilite.bgColor)};
         }
     }

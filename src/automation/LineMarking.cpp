@@ -43,9 +43,9 @@ void CAutomation::MarkTriggers(LineEntry& entry, std::string_view stripped) {
         if (!display || trigger.disabled) {
             continue;
         }
-        const CCompiledPattern& pattern = m_triggerPatterns.At(position, trigger.pattern);
-        if (!pattern.MayMatch(signature) || m_config.IsGroupDisabled(trigger.group) ||
-            !pattern.Match(stripped, m_captures)) {
+        if (!m_triggerPatterns.MayMatch(position, trigger.pattern, Scan(), signature) ||
+            m_config.IsGroupDisabled(trigger.group) ||
+            !m_triggerPatterns.Match(position, stripped, m_captures)) {
             continue;
         }
         if (trigger.playSound) {

@@ -22,6 +22,7 @@ public:
     bool Match(std::string_view text, CaptureSlots& captures) const;
     // False only when the text cannot match: one of the literal segments is missing.
     bool MayMatch(const CLineSignature& line) const { return m_filter.MayMatch(line); }
+    const CPatternFilter& Filter() const { return m_filter; }
 
     const std::string& Source() const { return m_source; }
 

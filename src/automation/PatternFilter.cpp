@@ -15,28 +15,30 @@ CLineSignature::CLineSignature(std::string_view text) {
 void CPatternFilter::Require(std::string_view literal) {
     if (literal.size() == 1) {
         const auto c = static_cast<unsigned char>(literal[0]);
-        if (std::find(m_bytes.begin(), m_bytes.end(), c) == m_bytes.end()) {
-            m_bytes.push_back(c);
+        unsigned char* end = m_bytes.data() + m_byteCount;
+        if (m_byteCount < MAX_BYTES && std::find(m_bytes.data(), end, c) == end) {
+            m_bytes[m_byteCount++] = c;
         }
         return;
     }
-    for (std::size_t i = 0; i + 1 < literal.size() && m_pairs.size() < MAX_PAIRS; ++i) {
+    for (std::size_t i = 0; i + 1 < literal.size() && m_pairCount < MAX_PAIRS; ++i) {
         const std::uint16_t hash = CLineSignature::PairHash(
             static_cast<unsigned char>(literal[i]), static_cast<unsigned char>(literal[i + 1]));
-        if (std::find(m_pairs.begin(), m_pairs.end(), hash) == m_pairs.end()) {
-            m_pairs.push_back(hash);
+        std::uint16_t* end = m_pairs.data() + m_pairCount;
+        if (std::find(m_pairs.data(), end, hash) == end) {
+            m_pairs[m_pairCount++] = hash;
         }
     }
 }
 
 bool CPatternFilter::MayMatch(const CLineSignature& line) const {
-    for (const std::uint16_t hash : m_pairs) {
-        if (!line.HasPair(hash)) {
+    for (std::size_t i = 0; i < m_pairCount; ++i) {
+        if (!line.HasPair(m_pairs[i])) {
             return false;
         }
     }
-    for (const unsigned char c : m_bytes) {
-        if (!line.HasByte(c)) {
+    for (std::size_t i = 0; i < m_byteCount; ++i) {
+        if (!line.HasByte(m_bytes[i])) {
             return false;
         }
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 // Which bytes and byte pairs occur in one line, folded into small bit sets, so that a
 // long list of patterns can be tested against it at a few bit tests each.
@@ -33,9 +33,13 @@ public:
     bool MayMatch(const CLineSignature& line) const;
 
 private:
-    // Enough to reject nearly every line; more would only cost time.
-    static constexpr std::size_t MAX_PAIRS = 12;
+    // Enough to reject nearly every line; more would only cost time. Held inline so that
+    // a list of patterns is tested without chasing pointers.
+    static constexpr std::size_t MAX_PAIRS = 8;
+    static constexpr std::size_t MAX_BYTES = 8;
 
-    std::vector<unsigned char> m_bytes;
-    std::vector<std::uint16_t> m_pairs;
+    std::array<std::uint16_t, MAX_PAIRS> m_pairs{};
+    std::array<unsigned char, MAX_BYTES> m_bytes{};
+    std::uint8_t m_pairCount = 0;
+    std::uint8_t m_byteCount = 0;
 };
