@@ -1,7 +1,8 @@
 #pragma once
 
-#include "automation/PatternCache.h"
+#include "automation/PatternList.h"
 #include "input/CaptureSlots.h"
+#include "profile/Records.h"
 #include "screen/HiliteLookup.h"
 #include "screen/ScreenRecord.h"
 
@@ -62,11 +63,11 @@ public:
 
 private:
     // One top-level pass over the lists: within it a pattern is compared with its record
-    // once (see CPatternCache).
+    // once (see CPatternList).
     class CScanScope {
     public:
         explicit CScanScope(CAutomation& owner) : m_owner(owner) {
-            if (m_owner.m_scanDepth++ == 0 && ++m_owner.m_scan == CPatternCache::NO_SCAN) {
+            if (m_owner.m_scanDepth++ == 0 && ++m_owner.m_scan == NO_SCAN) {
                 ++m_owner.m_scan;
             }
         }
@@ -77,7 +78,8 @@ private:
     private:
         CAutomation& m_owner;
     };
-    unsigned Scan() const { return m_scanDepth > 0 ? m_scan : CPatternCache::NO_SCAN; }
+    static constexpr unsigned NO_SCAN = CPatternList<TriggerRec>::NO_SCAN;
+    unsigned Scan() const { return m_scanDepth > 0 ? m_scan : NO_SCAN; }
 
     // A screen record on its way through the drain, with how many reactions led to it.
     struct PendingRecord {
@@ -105,9 +107,9 @@ private:
     bool m_triggersOff = false;
     // How many reactions led to the line that the command triggers see now.
     int m_generation = 0;
-    unsigned m_scan = CPatternCache::NO_SCAN;
+    unsigned m_scan = NO_SCAN;
     int m_scanDepth = 0;
-    CPatternCache m_triggerPatterns;
-    CPatternCache m_gagPatterns;
-    CPatternCache m_hilitePatterns;
+    CPatternList<TriggerRec> m_triggerPatterns;
+    CPatternList<GagRec> m_gagPatterns;
+    CPatternList<HiliteRec> m_hilitePatterns;
 };

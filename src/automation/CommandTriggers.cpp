@@ -37,15 +37,16 @@ void CAutomation::EvaluateCommandTriggers(std::string_view line, bool repeat) {
         return;
     }
     const CLineSignature signature(line);
-    std::size_t index = 0;
-    for (const TriggerRec& trigger : m_config.triggers) {
-        const std::size_t position = index++;
-        if ((repeat && !trigger.multipass) || trigger.disabled) {
+    m_triggerPatterns.Refresh(m_config.triggers, Scan());
+    for (std::size_t i = 0; i < m_triggerPatterns.Size(); ++i) {
+        const auto& [filter, record] = m_triggerPatterns.At(i);
+        if (!filter.MayMatch(signature)) {
             continue;
         }
-        if (!m_triggerPatterns.MayMatch(position, trigger.pattern, Scan(), signature) ||
+        const TriggerRec& trigger = *record;
+        if ((repeat && !trigger.multipass) || trigger.disabled ||
             m_config.IsGroupDisabled(trigger.group) ||
-            !m_triggerPatterns.Match(position, line, m_captures) || trigger.reaction.empty()) {
+            !m_triggerPatterns.Match(i, line, m_captures) || trigger.reaction.empty()) {
             continue;
         }
         // A reaction whose echo sets itself off again would never end.

@@ -7,12 +7,11 @@ bool CAutomation::IsGagged(std::string_view text) {
     }
     const CLineSignature signature(text);
     bool gagged = false;
-    std::size_t index = 0;
+    m_gagPatterns.Refresh(m_config.gags, Scan());
     // Every gag is tested: each match fills the capture slots.
-    for (const GagRec& gag : m_config.gags) {
-        const std::size_t position = index++;
-        if (m_gagPatterns.MayMatch(position, gag.pattern, Scan(), signature) &&
-            m_gagPatterns.Match(position, text, m_captures)) {
+    for (std::size_t i = 0; i < m_gagPatterns.Size(); ++i) {
+        if (m_gagPatterns.At(i).filter.MayMatch(signature) &&
+            m_gagPatterns.Match(i, text, m_captures)) {
             gagged = true;
         }
     }

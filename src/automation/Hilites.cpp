@@ -20,12 +20,11 @@ std::optional<HiliteColors> CAutomation::FindHilite(std::string_view text) {
         return std::nullopt;
     }
     const CLineSignature signature(text);
-    std::size_t index = 0;
-    for (const HiliteRec& hilite : m_config.hilites) {
-        const std::size_t position = index++;
-        if (m_hilitePatterns.MayMatch(position, hilite.pattern, Scan(), signature) &&
-            m_hilitePatterns.Match(position, text, m_captures)) {
-            return HiliteColors{ToRgb(hilite.fgColor), ToRgb(hilite.bgColor)};
+    m_hilitePatterns.Refresh(m_config.hilites, Scan());
+    for (std::size_t i = 0; i < m_hilitePatterns.Size(); ++i) {
+        const auto& [filter, hilite] = m_hilitePatterns.At(i);
+        if (filter.MayMatch(signature) && m_hilitePatterns.Match(i, text, m_captures)) {
+            return HiliteColors{ToRgb(hilite->fgColor), ToRgb(hilite->bgColor)};
         }
     }
     return std::nullopt;

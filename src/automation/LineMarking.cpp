@@ -36,16 +36,16 @@ void CAutomation::MarkLine(LineEntry& entry) {
 
 void CAutomation::MarkTriggers(LineEntry& entry, std::string_view stripped) {
     const CLineSignature signature(stripped);
-    std::size_t index = 0;
-    for (const TriggerRec& trigger : m_config.triggers) {
-        const std::size_t position = index++;
-        const bool display = trigger.route != 0 || trigger.playSound || trigger.replace;
-        if (!display || trigger.disabled) {
+    m_triggerPatterns.Refresh(m_config.triggers, Scan());
+    for (std::size_t i = 0; i < m_triggerPatterns.Size(); ++i) {
+        const auto& [filter, record] = m_triggerPatterns.At(i);
+        if (!filter.MayMatch(signature)) {
             continue;
         }
-        if (!m_triggerPatterns.MayMatch(position, trigger.pattern, Scan(), signature) ||
-            m_config.IsGroupDisabled(trigger.group) ||
-            !m_triggerPatterns.Match(position, stripped, m_captures)) {
+        const TriggerRec& trigger = *record;
+        const bool display = trigger.route != 0 || trigger.playSound || trigger.replace;
+        if (!display || trigger.disabled || m_config.IsGroupDisabled(trigger.group) ||
+            !m_triggerPatterns.Match(i, stripped, m_captures)) {
             continue;
         }
         if (trigger.playSound) {

@@ -28,9 +28,7 @@ CCompiledPattern::CCompiledPattern(std::string_view pattern) : m_source(pattern)
         segment += pattern[i];
     }
     m_segments.push_back(std::move(segment));
-    for (const std::string& literal : m_segments) {
-        m_filter.Require(literal);
-    }
+    m_filter = CPatternFilter::For(m_segments);
 }
 
 bool CCompiledPattern::Match(std::string_view text, CaptureSlots& captures) const {

@@ -12,35 +12,31 @@ CLineSignature::CLineSignature(std::string_view text) {
     }
 }
 
-void CPatternFilter::Require(std::string_view literal) {
-    if (literal.size() == 1) {
-        const auto c = static_cast<unsigned char>(literal[0]);
-        unsigned char* end = m_bytes.data() + m_byteCount;
-        if (m_byteCount < MAX_BYTES && std::find(m_bytes.data(), end, c) == end) {
-            m_bytes[m_byteCount++] = c;
+CPatternFilter CPatternFilter::For(const std::vector<std::string>& literals) {
+    CPatternFilter filter;
+    std::vector<std::uint16_t> pairs;
+    for (const std::string& literal : literals) {
+        if (literal.size() == 1) {
+            const auto c = static_cast<unsigned char>(literal[0]);
+            unsigned char* end = filter.m_bytes.data() + filter.m_byteCount;
+            if (filter.m_byteCount < MAX_BYTES && std::find(filter.m_bytes.data(), end, c) == end) {
+                filter.m_bytes[filter.m_byteCount++] = c;
+            }
+            continue;
         }
-        return;
-    }
-    for (std::size_t i = 0; i + 1 < literal.size() && m_pairCount < MAX_PAIRS; ++i) {
-        const std::uint16_t hash = CLineSignature::PairHash(
-            static_cast<unsigned char>(literal[i]), static_cast<unsigned char>(literal[i + 1]));
-        std::uint16_t* end = m_pairs.data() + m_pairCount;
-        if (std::find(m_pairs.data(), end, hash) == end) {
-            m_pairs[m_pairCount++] = hash;
-        }
-    }
-}
-
-bool CPatternFilter::MayMatch(const CLineSignature& line) const {
-    for (std::size_t i = 0; i < m_pairCount; ++i) {
-        if (!line.HasPair(m_pairs[i])) {
-            return false;
+        for (std::size_t i = 0; i + 1 < literal.size(); ++i) {
+            const std::uint16_t hash = CLineSignature::PairHash(
+                static_cast<unsigned char>(literal[i]), static_cast<unsigned char>(literal[i + 1]));
+            if (std::find(pairs.begin(), pairs.end(), hash) == pairs.end()) {
+                pairs.push_back(hash);
+            }
         }
     }
-    for (std::size_t i = 0; i < m_byteCount; ++i) {
-        if (!line.HasByte(m_bytes[i])) {
-            return false;
-        }
+    const std::size_t kept = std::min(pairs.size(), MAX_PAIRS);
+    for (std::size_t i = 0; i < kept; ++i) {
+        // Evenly spaced over all the pairs, the last one included.
+        const std::size_t at = kept < 2 ? 0 : i * (pairs.size() - 1) / (kept - 1);
+        filter.m_pairs[filter.m_pairCount++] = pairs[at];
     }
-    return true;
+    return filter;
 }

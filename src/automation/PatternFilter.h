@@ -4,7 +4,9 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Which bytes and byte pairs occur in one line, folded into small bit sets, so that a
 // long list of patterns can be tested against it at a few bit tests each.
@@ -29,8 +31,24 @@ private:
 // them cannot match; a line that has them all still goes through the full matcher.
 class CPatternFilter {
 public:
-    void Require(std::string_view literal);
-    bool MayMatch(const CLineSignature& line) const;
+    // The filter of a pattern's literal segments. A pattern with more pairs than the
+    // filter holds keeps pairs spread over all of them: the part that tells two similar
+    // patterns apart is often at the end.
+    static CPatternFilter For(const std::vector<std::string>& literals);
+
+    bool MayMatch(const CLineSignature& line) const {
+        for (std::size_t i = 0; i < m_pairCount; ++i) {
+            if (!line.HasPair(m_pairs[i])) {
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < m_byteCount; ++i) {
+            if (!line.HasByte(m_bytes[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
 
 private:
     // Enough to reject nearly every line; more would only cost time. Held inline so that

@@ -22,6 +22,16 @@ TEST_F(CommandTriggers, AnEchoedReactionIsALineOfItsOwn) {
     EXPECT_EQ(host.lines, (Lines{"You are hungry.", "eat bread"}));
 }
 
+TEST_F(CommandTriggers, EditsToTheListTakeEffectOnTheNextChunk) {
+    TriggerRec& trigger = AddTrigger("north", "went north");
+    Receive("north\r\n");
+    trigger.pattern[0] = 'N'; // same length, same buffer
+    Receive("north\r\nNorth\r\n");
+    config.triggers.clear();
+    Receive("North\r\n");
+    EXPECT_EQ(host.sent, (Lines{"went north", "went north"}));
+}
+
 TEST_F(CommandTriggers, DisabledTriggersAndGroupsAreSkipped) {
     AddGroup("combat", true);
     AddGroup("travel", false);
