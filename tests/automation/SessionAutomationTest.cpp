@@ -1,6 +1,7 @@
 // The automation as the session wires it: script commands, the screen's hilites, the
 // event list and the sound player.
 
+#include "automation/Automation.h"
 #include "common/SessionHarness.h"
 #include "connection/Events.h"
 #include "platform/ByteSink.h"
@@ -49,6 +50,17 @@ TEST_F(SessionAutomation, TrigsOffAndTrigsOnSwitchTheTriggers) {
     h.view.SendInputText("$trigson", false, false);
     h.view.ProcessIncomingText("You are hungry.\r\n");
     EXPECT_EQ(wire, "eat\n");
+}
+
+TEST_F(SessionAutomation, AnEchoThatSetsItsTriggerOffAgainStops) {
+    AddTrigger("say %1", "say %1").echo = 1;
+    h.view.ProcessIncomingText("say hi\r\n");
+    std::string expected;
+    for (int i = 0; i < CAutomation::MAX_TRIGGER_CHAIN; ++i) {
+        expected += "say hi\n";
+    }
+    EXPECT_EQ(wire, expected);
+    EXPECT_EQ(h.status.back(), "VozEvuz: Trigger chain stopped after 5 steps...");
 }
 
 TEST_F(SessionAutomation, HilitesMarkTheMainScreensRows) {
