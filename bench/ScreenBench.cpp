@@ -1,11 +1,9 @@
 // Throughput of the receive path into the screen, with a short and a long scrollback.
 
+#include "BenchSession.h"
 #include "MudText.h"
 
-#include "common/RecordingUiHost.h"
 #include "connection/ChildView.h"
-#include "connection/SessionObserver.h"
-#include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
 #include "profile/ZezConfig.h"
 
@@ -19,19 +17,6 @@ namespace {
 constexpr std::size_t SAMPLE_BYTES = 32u << 20;
 constexpr std::size_t READ_SIZE = 2047;
 
-class Quiet : public CRecordingUiHost, public ByteSink {
-public:
-    long Send(const std::uint8_t*, std::size_t length) override {
-        return static_cast<long>(length);
-    }
-};
-
-class LineCounter : public SessionObserver {
-public:
-    void OnLineCompleted(const ScreenRecord&) override { ++lines; }
-    std::size_t lines = 0;
-};
-
 const std::string& Sample() {
     static const std::string text = MakeMudText(SAMPLE_BYTES);
     return text;
@@ -39,11 +24,11 @@ const std::string& Sample() {
 
 void ReceivePath(benchmark::State& state) {
     const std::string& text = Sample();
-    Quiet quiet;
+    CQuietHost quiet;
     CZezConfig config;
     config.ScrollLines = std::to_string(state.range(0));
     CPollEventLoop loop(true);
-    LineCounter counter;
+    CLineCounter counter;
     CChildView view(config, quiet, loop);
     view.AttachConnection(&quiet);
     view.SetObserver(&counter);
@@ -88,7 +73,7 @@ const std::string& CompressedSample() {
 // Text shown per second when it arrives compressed.
 void ReceivePathCompressed(benchmark::State& state) {
     const std::string& stream = CompressedSample();
-    Quiet quiet;
+    CQuietHost quiet;
     CZezConfig config;
     config.MCCP2 = 1;
     CPollEventLoop loop(true);

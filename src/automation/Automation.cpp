@@ -1,13 +1,59 @@
 #include "automation/Automation.h"
 
 #include "automation/AutomationHost.h"
+#include "automation/LineEntry.h"
+#include "automation/LineSplit.h"
+#include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
 
-CAutomation::CAutomation(CMudScreen& screen, AutomationHost& host, CaptureSlots& captures)
-    : m_screen(screen), m_host(host), m_captures(captures) {}
+#include <array>
+#include <ctime>
+
+namespace {
+
+// "[MM/DD/YY HH:MM:SS] "
+constexpr const char* TIME_STAMP_FORMAT = "[%m/%d/%y %H:%M:%S] ";
+constexpr std::size_t TIME_STAMP_SIZE = 32;
+
+} // namespace
+
+CAutomation::CAutomation(CZezConfig& config, CMudScreen& screen, AutomationHost& host,
+                         CaptureSlots& captures)
+    : m_config(config), m_screen(screen), m_host(host), m_captures(captures) {
+    m_screen.SetHiliteLookup([this](std::string_view row) { return FindHilite(row); });
+}
+
+CAutomation::~CAutomation() {
+    m_screen.SetHiliteLookup({});
+}
 
 int CAutomation::ProcessIncomingText(std::string_view text) {
-    const unsigned echo = m_screen.AddText(text);
+    const CScanScope scan(*this);
+    std::string display;
+    if (!MarkingNeeded() && !m_config.TimeStamp) {
+        // Nothing can change a line: the chunk is shown as it came.
+        display.assign(text);
+    } else {
+        const std::vector<std::string_view> lines = SplitLines(text);
+        std::vector<LineEntry> entries(lines.size());
+        int nonBlank = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            entries[i].text.assign(lines[i]);
+            nonBlank += IsNonBlankLine(lines[i]) ? 1 : 0;
+        }
+        if (MarkingNeeded()) {
+            for (LineEntry& entry : entries) {
+                MarkLine(entry);
+            }
+        }
+        display = AssembleDisplayText(entries, nonBlank);
+    }
+    // With nothing shown the queued lines wait for the next chunk.
+    if (display.empty()) {
+        return 1;
+    }
+    m_host.TickerText(display);
+    const unsigned echo = m_screen.AddText(display);
     if (echo != ECHO_NO_CHANGE) {
         m_host.EchoCodeChanged(echo);
     }
@@ -15,12 +61,21 @@ int CAutomation::ProcessIncomingText(std::string_view text) {
     return 1;
 }
 
-void CAutomation::DrainPendingLines() {
-    while (std::optional<ScreenRecord> record = m_screen.PopRecord()) {
-        if (record->kind == SR_SEND) {
-            m_host.SendLine(record->text, false, true);
-        } else {
-            m_host.LineCompleted(*record);
-        }
+std::string CAutomation::TimeStamp() const {
+    const std::time_t now = m_host.Now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::array<char, TIME_STAMP_SIZE> buffer{};
+    const std::size_t n = std::strftime(buffer.data(), buffer.size(), TIME_STAMP_FORMAT, &local);
+    return std::string(buffer.data(), n);
+}
+
+void CAutomation::Show(std::string_view text) {
+    m_host.ShowMessage(text, false);
+}
+
+void CAutomation::DebugStatus(const std::string& text) {
+    if (m_config.ClientDebug) {
+        Show(text);
     }
 }

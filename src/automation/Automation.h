@@ -1,18 +1,40 @@
 #pragma once
 
+#include "automation/PatternList.h"
 #include "input/CaptureSlots.h"
+#include "profile/Records.h"
+#include "screen/HiliteLookup.h"
+#include "screen/ScreenRecord.h"
 
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class AutomationHost;
 class CMudScreen;
+class CZezConfig;
+struct LineEntry;
+struct MspItem;
 
 // The incoming-line automation of one session: received text passes through it on its
-// way to the Main MudScreen, and every completed line passes through it on its way out.
-// Its matches fill the session's capture slots, which reactions read.
+// way to the Main MudScreen (tags, gags, the display half of the triggers), and every
+// completed line passes through it on its way out (the command half). Its matches fill
+// the session's capture slots, which reactions read. It also gives the screen its
+// hilite colours.
 class CAutomation {
 public:
-    CAutomation(CMudScreen& screen, AutomationHost& host, CaptureSlots& captures);
+    // A trigger whose beep stands in for a missing sound file.
+    static constexpr int TRIGGER_BEEP_HZ = 37;
+    static constexpr int TRIGGER_BEEP_MS = 37;
+    // Reactions whose echo sets off further triggers stop after this many steps.
+    static constexpr int MAX_TRIGGER_CHAIN = 5;
+
+    CAutomation(CZezConfig& config, CMudScreen& screen, AutomationHost& host,
+                CaptureSlots& captures);
+    ~CAutomation();
 
     CAutomation(const CAutomation&) = delete;
     CAutomation& operator=(const CAutomation&) = delete;
@@ -22,12 +44,72 @@ public:
     // Takes the screen's queued records: lines to the triggers and the log, replies to
     // the server.
     void DrainPendingLines();
+    // The command half of every trigger against one line; repeat: the screen hands the
+    // same row again, which only multipass triggers see.
+    void EvaluateCommandTriggers(std::string_view line, bool repeat);
+
+    // Whether any gag matches the line.
+    bool IsGagged(std::string_view text);
+    // The colours of the first hilite that matches a row.
+    std::optional<HiliteColors> FindHilite(std::string_view text);
+
+    // The ignore-triggers flag: while set no trigger is evaluated; gags, tags and hilites
+    // still act.
+    void SetTriggersOff(bool off) { m_triggersOff = off; }
+    bool TriggersOff() const { return m_triggersOff; }
 
     // The slots that pattern matches fill.
     CaptureSlots& Captures() { return m_captures; }
 
 private:
+    // One top-level pass over the lists: within it a pattern is compared with its record
+    // once (see CPatternList).
+    class CScanScope {
+    public:
+        explicit CScanScope(CAutomation& owner) : m_owner(owner) {
+            if (m_owner.m_scanDepth++ == 0 && ++m_owner.m_scan == NO_SCAN) {
+                ++m_owner.m_scan;
+            }
+        }
+        ~CScanScope() { --m_owner.m_scanDepth; }
+        CScanScope(const CScanScope&) = delete;
+        CScanScope& operator=(const CScanScope&) = delete;
+
+    private:
+        CAutomation& m_owner;
+    };
+    static constexpr unsigned NO_SCAN = CPatternList<TriggerRec>::NO_SCAN;
+    unsigned Scan() const { return m_scanDepth > 0 ? m_scan : NO_SCAN; }
+
+    // A screen record on its way through the drain, with how many reactions led to it.
+    struct PendingRecord {
+        ScreenRecord record;
+        int generation = 0;
+    };
+
+    bool MarkingNeeded() const;
+    void MarkLine(LineEntry& entry);
+    void MarkTriggers(LineEntry& entry, std::string_view stripped);
+    std::string AssembleDisplayText(std::vector<LineEntry>& entries, int nonBlank);
+    // Whether the line stays on the screen after its sound and routing.
+    bool SoundAndRoute(const LineEntry& entry);
+    void PlayTag(const MspItem& item);
+    std::string TimeStamp() const;
+    void Show(std::string_view text);
+    void DebugStatus(const std::string& text);
+    void TakeScreenRecords(std::deque<PendingRecord>& queue, int generation);
+    void FireTrigger(const std::string& text, bool echo, int delay, const std::string& delaySecs);
+
+    CZezConfig& m_config;
     CMudScreen& m_screen;
     AutomationHost& m_host;
     CaptureSlots& m_captures;
+    bool m_triggersOff = false;
+    // How many reactions led to the line that the command triggers see now.
+    int m_generation = 0;
+    unsigned m_scan = NO_SCAN;
+    int m_scanDepth = 0;
+    CPatternList<TriggerRec> m_triggerPatterns;
+    CPatternList<GagRec> m_gagPatterns;
+    CPatternList<HiliteRec> m_hilitePatterns;
 };

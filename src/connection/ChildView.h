@@ -34,6 +34,8 @@ class UiHost;
 // socket to the screen and the completed lines, and the one raw send that every outgoing
 // line ends in.
 class CChildView : public ReplySink {
+    friend class CSessionAutomation;
+
 public:
     // Reads are at most this long, so that a terminating 0 always fits a 2048-byte buffer.
     static constexpr std::size_t READ_SIZE = 2047;
@@ -101,6 +103,8 @@ public:
     void RunCustomButton(std::size_t index);
     // --- Command input: the pipeline of what the user submits (src/input) ---
     CCommandPipeline& Input() { return *m_pInput; }
+    // The incoming-line automation (triggers, gags, hilites, tags).
+    CAutomation& Automation() { return *m_pAutomation; }
     // The capture slots %0 to %9 that pattern matches fill and reactions read.
     CaptureSlots& Captures() { return m_captures; }
     void SendInputText(std::string_view text, bool addToHistory, bool echo);

@@ -28,8 +28,10 @@ void SendEventReaction(const EventRec& event, const EventActions& actions) {
     if (event.reaction.empty()) {
         return;
     }
-    const std::string result =
-        actions.expandReaction ? actions.expandReaction(event.reaction) : event.reaction;
+    // A temporary event holds a delayed trigger reaction, expanded when the trigger fired.
+    const std::string result = actions.expandReaction && !event.temporary
+                                   ? actions.expandReaction(event.reaction)
+                                   : event.reaction;
     if (result.empty() || !actions.sendLine) {
         return;
     }

@@ -1,7 +1,16 @@
 #include "connection/SessionAdapters.h"
 
+#include "automation/Automation.h"
 #include "connection/ChildView.h"
+#include "connection/Events.h"
+#include "platform/SoundPlayer.h"
 #include "profile/ZezConfig.h"
+
+namespace {
+
+constexpr const char* DELAYED_TRIGGER_EVENT = "DelayedTriggerEvent";
+
+} // namespace
 
 int CSessionInput::SendLine(std::string_view text, bool echo, bool raw) {
     return m_view.SendLine(text, echo, raw);
@@ -40,6 +49,9 @@ void CSessionInput::StopTicCounter() {
 void CSessionInput::StartTicTimer() {
     m_view.Timers().Tic().Start();
 }
+void CSessionInput::SetTriggersOff(bool off) {
+    m_view.Automation().SetTriggersOff(off);
+}
 
 int CSessionAutomation::SendLine(std::string_view text, bool echo, bool raw) {
     return m_view.SendLine(text, echo, raw);
@@ -57,6 +69,20 @@ void CSessionAutomation::EchoCodeChanged(unsigned echo) {
 }
 void CSessionAutomation::LineCompleted(const ScreenRecord& record) {
     m_view.OnLineCompleted(record);
+}
+void CSessionAutomation::AddDelayedReaction(std::string_view text, bool echo, int seconds) {
+    AddTemporaryEvent(m_view.m_config.events, DELAYED_TRIGGER_EVENT, std::string(text),
+                      echo ? 1 : 0, seconds);
+}
+void CSessionAutomation::PlaySound(std::string_view file) {
+    if (m_view.m_sound != nullptr) {
+        m_view.m_sound->PlayFile(file);
+    }
+}
+void CSessionAutomation::Beep(int hz, int ms) {
+    if (m_view.m_sound != nullptr) {
+        m_view.m_sound->Beep(hz, ms);
+    }
 }
 void CSessionAutomation::NavigateWebView(std::string_view address) {
     m_view.ShowInWebView(address);

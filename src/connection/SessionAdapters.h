@@ -22,6 +22,7 @@ public:
     void ResetTicCounter() override;
     void StopTicCounter() override;
     void StartTicTimer() override;
+    void SetTriggersOff(bool off) override;
 
 private:
     CChildView& m_view;
@@ -37,6 +38,9 @@ public:
     void ShowMessage(std::string_view text, bool screen) override;
     void EchoCodeChanged(unsigned echo) override;
     void LineCompleted(const ScreenRecord& record) override;
+    void AddDelayedReaction(std::string_view text, bool echo, int seconds) override;
+    void PlaySound(std::string_view file) override;
+    void Beep(int hz, int ms) override;
     void NavigateWebView(std::string_view address) override;
 
 private:

@@ -1,0 +1,66 @@
+// The first pass over a chunk's lines: which tags, gags and display triggers apply.
+
+#include "automation/Automation.h"
+#include "automation/AutomationHost.h"
+#include "automation/LineEntry.h"
+#include "automation/StripControlCodes.h"
+#include "automation/WebTag.h"
+#include "profile/ZezConfig.h"
+
+bool CAutomation::MarkingNeeded() const {
+    return !m_config.gags.empty() || m_config.WebWin || m_config.MSPActive ||
+           (!m_triggersOff && !m_config.triggers.empty());
+}
+
+void CAutomation::MarkLine(LineEntry& entry) {
+    std::string stripped = entry.text;
+    StripControlCodes(stripped);
+    if (stripped.empty()) {
+        return;
+    }
+    if (m_config.WebWin && FindWebWindowTag(stripped, entry.webAddress)) {
+        DebugStatus("VozEvuz: Initial Zez tag detected: " + entry.webAddress + "...");
+        entry.webTag = true;
+    }
+    if (m_config.MSPActive) {
+        entry.msp = ParseMspTag(stripped);
+        if (entry.msp) {
+            DebugStatus("VozEvuz: Initial MSP tag detected: " + stripped + "...");
+        }
+    }
+    entry.gagged = IsGagged(stripped);
+    if (!m_triggersOff) {
+        MarkTriggers(entry, stripped);
+    }
+}
+
+void CAutomation::MarkTriggers(LineEntry& entry, std::string_view stripped) {
+    const CLineSignature signature(stripped);
+    m_triggerPatterns.Refresh(m_config.triggers, Scan());
+    for (std::size_t i = 0; i < m_triggerPatterns.Size(); ++i) {
+        const auto& [filter, record] = m_triggerPatterns.At(i);
+        if (!filter.MayMatch(signature)) {
+            continue;
+        }
+        const TriggerRec& trigger = *record;
+        const bool display = trigger.route != 0 || trigger.playSound || trigger.replace;
+        if (!display || trigger.disabled || m_config.IsGroupDisabled(trigger.group) ||
+            !m_triggerPatterns.Match(i, stripped, m_captures)) {
+            continue;
+        }
+        if (trigger.playSound) {
+            entry.sound = true;
+            if (!trigger.soundFile.empty()) {
+                entry.soundFile = trigger.soundFile;
+            }
+        }
+        // The last matching trigger decides, also when it routes nowhere.
+        entry.route = trigger.route;
+        if (trigger.replace) {
+            entry.replaced = true;
+            if (!trigger.replaceText.empty()) {
+                entry.replacement = m_host.ExpandReaction(trigger.replaceText);
+            }
+        }
+    }
+}

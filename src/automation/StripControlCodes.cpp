@@ -1,0 +1,74 @@
+#include "automation/StripControlCodes.h"
+
+#include "common/CharClass.h"
+
+namespace {
+
+constexpr unsigned char ESC = 27;
+constexpr unsigned char IAC = 255;
+constexpr unsigned char FIRST_LINE_CONTROL = 10; // LF, VT, FF, CR pass
+constexpr unsigned char LAST_LINE_CONTROL = 13;
+constexpr unsigned char FIRST_KEPT = 28;
+constexpr unsigned char LAST_KEPT = 127;
+// A telnet command is taken as three bytes, whatever its kind.
+constexpr std::size_t TELNET_COMMAND_LENGTH = 3;
+
+bool IsKept(unsigned char c) {
+    return (c >= FIRST_LINE_CONTROL && c <= LAST_LINE_CONTROL) ||
+           (c >= FIRST_KEPT && c <= LAST_KEPT);
+}
+
+bool IsParameter(char c) {
+    return IsDigit(c) || c == ';';
+}
+
+} // namespace
+
+int StripControlCodes(std::string& text) {
+    if (text.empty()) {
+        return -1;
+    }
+    const std::size_t n = text.size();
+    std::size_t out = 0;
+    std::size_t i = 0;
+    // An incomplete sequence at the end ends the scan: the rest is dropped.
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == ESC) {
+            if (i + 1 >= n) {
+                break;
+            }
+            const char next = text[i + 1];
+            if (next == 'N' || next == 'O') {
+                i += 1;
+                continue;
+            }
+            if (next != '[') {
+                i += 2;
+                continue;
+            }
+            std::size_t end = i + 2;
+            while (end < n && IsParameter(text[end])) {
+                ++end;
+            }
+            if (end >= n) {
+                break;
+            }
+            i = end + 1;
+            continue;
+        }
+        if (c == IAC) {
+            if (i + TELNET_COMMAND_LENGTH > n || text[i + 1] == '\0' || text[i + 2] == '\0') {
+                break;
+            }
+            i += TELNET_COMMAND_LENGTH;
+            continue;
+        }
+        if (IsKept(c)) {
+            text[out++] = text[i];
+        }
+        ++i;
+    }
+    text.resize(out);
+    return 1;
+}
