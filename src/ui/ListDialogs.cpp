@@ -22,8 +22,9 @@ namespace {
 // Lines of text a value or reaction box shows without scrolling.
 constexpr int VALUE_LINES = 3;
 constexpr int REACTION_LINES = 8;
-// Width of the name list in average characters.
+// Widths of the name list and of the record's fields, in average characters.
 constexpr int LIST_WIDTH_CHARS = 24;
+constexpr int FIELDS_WIDTH_CHARS = 40;
 
 const char* const VARIABLE_TYPES[] = {"String", "Numeric"};
 const char* const STATLET_TYPES[] = {"HorizText", "HorizBar", "VertBar"};
@@ -119,6 +120,7 @@ void CNameListPanel::Refill() {
 CListDialog::CListDialog(const QString& title, QWidget* parent) : QDialog(parent) {
     setWindowTitle(title);
     m_fields = new QWidget(this);
+    m_fields->setMinimumWidth(fontMetrics().averageCharWidth() * FIELDS_WIDTH_CHARS);
 }
 
 void CListDialog::Assemble(CNamedListModel& model, CNameListPanel* names,
