@@ -10,6 +10,7 @@
 #include "ui/HistoryDialog.h"
 #include "ui/InputLineWidget.h"
 #include "ui/KeyDialogs.h"
+#include "ui/ListDialogs.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/MultiSendDialog.h"
 #include "ui/ScreenCommands.h"
@@ -139,6 +140,8 @@ void CMainFrame::BuildOptionsMenu() {
         CNumPadDialog dialog(m_config, this);
         dialog.exec();
     });
+    options->addSeparator();
+    AddListDialogActions(options, m_config, m_ui, this);
     options->addSeparator();
     options->addAction(QStringLiteral("Term &font..."), this, &CMainFrame::ChooseTerminalFont);
     options->addAction(QStringLiteral("Input font..."), this, &CMainFrame::ChooseInputFont);

@@ -1,4 +1,5 @@
 #include "InputLineWidgetTest.h"
+#include "ListDialogsTest.h"
 #include "MainFrameTest.h"
 #include "MudScreenWidgetTest.h"
 #include "ProfileControlTest.h"
@@ -18,10 +19,11 @@ int main(int argc, char* argv[]) {
     CRemoteCommandTest remoteCommand;
     CProfileWizardTest profileWizard;
     CProfileControlTest profileControl;
+    CListDialogsTest listDialogs;
     int failures = 0;
-    for (QObject* test :
-         std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine, &mainFrame,
-                                         &remoteCommand, &profileWizard, &profileControl}) {
+    for (QObject* test : std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine,
+                                                         &mainFrame, &remoteCommand, &profileWizard,
+                                                         &profileControl, &listDialogs}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
