@@ -26,6 +26,8 @@ namespace {
 
 // Plain check boxes stand in this many columns.
 constexpr int CHECK_COLUMNS = 2;
+// Wide enough for half of the tabs to show at once.
+constexpr int SHEET_MIN_WIDTH = 680;
 // Enough digits for every port, size and interval, few enough to stay a valid int.
 constexpr int NUMBER_DIGITS = 9;
 // A number field is this many digits wide.
@@ -64,6 +66,7 @@ CConfigSheet::CConfigSheet(CZezConfig& config, UiHost& ui, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
+    resize(std::max(sizeHint().width(), SHEET_MIN_WIDTH), sizeHint().height());
 }
 
 QWidget* CConfigSheet::Control(std::string_view key) const {
@@ -102,28 +105,29 @@ std::vector<CConfigSheet::Row> CConfigSheet::Rows(const SheetPage& page) {
 QWidget* CConfigSheet::BuildPage(const SheetPage& page) {
     auto* widget = new QWidget;
     auto* column = new QVBoxLayout(widget);
-    // The container the last row went into; a row of another kind starts a new one.
-    QGridLayout* checks = nullptr;
+    // The plain check boxes on top, then the boxed groups, then the fields to fill in.
+    auto* checks = new QGridLayout;
+    auto* boxes = new QVBoxLayout;
+    auto* form = new QFormLayout;
+    column->addLayout(checks);
+    column->addLayout(boxes);
+    column->addLayout(form);
     int checkCount = 0;
-    QFormLayout* form = nullptr;
-    QGroupBox* box = nullptr;
-    const char* boxGroup = nullptr;
-    QLayout* boxLayout = nullptr;
+    std::map<std::string, QLayout*, std::less<>> boxLayouts;
     for (const Row& row : Rows(page)) {
         const SheetField& first = *row.front();
         if (first.group != nullptr) {
-            checks = nullptr;
-            form = nullptr;
-            if (box == nullptr || !SameGroup(boxGroup, first.group)) {
-                box = new QGroupBox(QString::fromLatin1(first.group), widget);
-                boxGroup = first.group;
+            QLayout*& boxLayout = boxLayouts[first.group];
+            if (boxLayout == nullptr) {
+                auto* box = new QGroupBox(QString::fromLatin1(first.group), widget);
                 if (TogglesOnly(page, first.group)) {
                     boxLayout = new QHBoxLayout(box);
                 } else {
                     boxLayout = new QFormLayout(box);
                 }
-                column->addWidget(box);
+                boxes->addWidget(box);
             }
+            QWidget* box = boxLayout->parentWidget();
             if (auto* boxForm = qobject_cast<QFormLayout*>(boxLayout)) {
                 AddFormRow(boxForm, row, box);
             } else {
@@ -131,25 +135,18 @@ QWidget* CConfigSheet::BuildPage(const SheetPage& page) {
             }
             continue;
         }
-        box = nullptr;
         if (row.size() == 1 && IsToggle(first.control)) {
-            form = nullptr;
-            if (checks == nullptr) {
-                checks = new QGridLayout;
-                column->addLayout(checks);
-                checkCount = 0;
-            }
             checks->addWidget(BuildEditor(first, widget), checkCount / CHECK_COLUMNS,
                               checkCount % CHECK_COLUMNS);
             ++checkCount;
             continue;
         }
-        checks = nullptr;
-        if (form == nullptr) {
-            form = new QFormLayout;
-            column->addLayout(form);
-        }
         AddFormRow(form, row, widget);
+    }
+    for (const auto& [group, boxLayout] : boxLayouts) {
+        if (auto* side = qobject_cast<QHBoxLayout*>(boxLayout)) {
+            side->addStretch(1);
+        }
     }
     if (page.keypad) {
         m_keypad = new CNumPadKeypad(m_model.NumPadKeys(), widget);
