@@ -109,6 +109,8 @@ void CConfigSheetTest::OkFromTheMenuSavesAndApplies() {
     // In effect at once: the scrollback is rebuilt and the input line makes way.
     QCOMPARE(fixture.view->m_screen.NumRows, 500);
     QVERIFY(!fixture.frame->InputLine()->isVisible());
+    // The profile control goes with the window, before the store and copies it uses.
+    fixture.frame.reset();
 }
 
 void CConfigSheetTest::RefusedOkStaysOpenAndCancelChangesNothing() {
