@@ -48,8 +48,6 @@ class CConfigSheetModel {
 public:
     static constexpr const char* CAPTION = "DezUzivoz Configuration";
     static constexpr const char* SMILEYS_MESSAGE = "Smileys enabled! - forcing Text Explicit mode.";
-    // Text settings are read back to this many characters: longer ones would cut the file.
-    static constexpr int TEXT_LIMIT = 254;
 
     explicit CConfigSheetModel(const CZezConfig& config);
 

@@ -50,6 +50,9 @@ public:
     // EnableTermBg takes the value of TileBg.
     void ResetToDefaults();
 
+    // A text value keeps at most this many characters when read back from zez.cfg.
+    static constexpr std::size_t TEXT_LIMIT = 254;
+
     // Plain decimal parse of a text setting: leading blanks, an optional sign, then
     // digits; anything else ends the number, and no digits at all gives 0.
     static int AsInt(std::string_view text);

@@ -239,7 +239,8 @@ QWidget* CConfigSheet::BuildEditor(const SheetField& field, QWidget* parent) {
 QWidget* CConfigSheet::BuildLineEdit(const SheetField& field, QWidget* parent) {
     const std::string key = field.key;
     auto* edit = new QLineEdit(FromCoreText(m_model.Value(key)), parent);
-    edit->setMaxLength(CConfigSheetModel::TEXT_LIMIT);
+    // A longer text would be cut when read back, and the keys after it lost.
+    edit->setMaxLength(static_cast<int>(CZezConfig::TEXT_LIMIT));
     if (field.control == SheetControl::Password) {
         edit->setEchoMode(QLineEdit::Password);
     }
