@@ -39,8 +39,6 @@ class CChildView : public ReplySink {
 public:
     // Reads are at most this long, so that a terminating 0 always fits a 2048-byte buffer.
     static constexpr std::size_t READ_SIZE = 2047;
-    // The highest port (exclusive) the address check accepts.
-    static constexpr int MAX_PORT = 32000;
     // How long Disconnect waits for a connecting worker, and a send for a full socket.
     static constexpr int CONNECT_JOIN_MS = 10000;
     static constexpr int SEND_WAIT_MS = 10000;

@@ -16,6 +16,9 @@ inline constexpr int NOT_CONNECTED = 10057;
 inline constexpr int TIMED_OUT = 10060;
 inline constexpr int HOST_NOT_FOUND = 11001;
 
+// Ports run from 1 to this.
+inline constexpr int HIGHEST_PORT = 65535;
+
 // SOCKS4 reply codes.
 inline constexpr std::uint8_t SOCKS_GRANTED = 90;
 inline constexpr std::uint8_t SOCKS_REJECTED = 91;

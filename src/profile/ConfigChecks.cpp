@@ -1,5 +1,6 @@
 // The checks that guard connections: the configuration sheet's OK, the game address and
 // the user's credentials.
+#include "platform/Tcp.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 
@@ -7,7 +8,11 @@ namespace {
 
 constexpr const char* ERROR_CAPTION = "Error...";
 constexpr const char* WARNING_CAPTION = "Warning...";
-constexpr int PORT_LIMIT = 32000;
+
+// A port a connection can be made to.
+bool UsablePort(int port) {
+    return port >= 1 && port <= tcp::HIGHEST_PORT;
+}
 
 } // namespace
 
@@ -42,7 +47,7 @@ bool CZezConfig::CheckAddress(std::string_view ip, std::string_view port) {
         Box("You must enter the port to connect to.", ERROR_CAPTION);
         return false;
     }
-    if (AsInt(port) <= 0) {
+    if (!UsablePort(AsInt(port))) {
         Box("Invalid port.", WARNING_CAPTION);
         return false;
     }
@@ -51,7 +56,7 @@ bool CZezConfig::CheckAddress(std::string_view ip, std::string_view port) {
 
 bool CZezConfig::GetMudAddress(std::string& ip, std::string& port) {
     const int configPort = AsInt(IpPort);
-    if (!IpAddress.empty() && !IpPort.empty() && configPort >= 1 && configPort < PORT_LIMIT) {
+    if (!IpAddress.empty() && !IpPort.empty() && UsablePort(configPort)) {
         ip = IpAddress;
         port = IpPort;
         return true;

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr const char* CONFIG_FILE_NAME = "zez.cfg";
-// A text value keeps at most this many characters when read.
-constexpr std::size_t CONFIG_TEXT_LIMIT = 254;
 // zez.cfg may hold the password.
 constexpr unsigned CONFIG_FILE_MODE = 0600;
 
@@ -110,7 +108,7 @@ void CZezConfig::ParseConfigBytes(std::string_view bytes) {
         } else {
             const std::size_t end = all.find('\n', pos);
             const std::size_t lineEnd = end == std::string_view::npos ? all.size() : end;
-            value = std::string(all.substr(pos, std::min(lineEnd - pos, CONFIG_TEXT_LIMIT)));
+            value = std::string(all.substr(pos, std::min(lineEnd - pos, CZezConfig::TEXT_LIMIT)));
             std::erase_if(value, IsLineEnd);
             // A longer value keeps its first characters; the rest of its line is
             // skipped so that the later keys still read.

@@ -1,6 +1,7 @@
 #include "profile/ListDialogModels.h"
 
 #include "common/Decimal.h"
+#include "profile/EventLookup.h"
 
 #include <algorithm>
 
@@ -139,7 +140,7 @@ void CVariableListModel::Apply(const VariableFields& fields) {
                                                         : UserVarRec::TYPE_STRING;
     var->strValue = fields.value;
     if (var->type == UserVarRec::TYPE_NUMERIC) {
-        var->numValue = ParseDecimal(fields.value);
+        var->numValue = ParseDecimalWrapping(fields.value);
     }
 }
 
@@ -176,8 +177,8 @@ void CStatletListModel::Apply(const StatletFields& fields) {
         fields.type >= StatletRec::TYPE_HORIZ_TEXT && fields.type <= StatletRec::TYPE_VERT_BAR;
     statlet->type = known ? fields.type : StatletRec::TYPE_HORIZ_TEXT;
     statlet->showName = fields.showName ? 1 : 0;
-    statlet->x = ParseDecimal(fields.x);
-    statlet->y = ParseDecimal(fields.y);
+    statlet->x = ParseDecimalWrapping(fields.x);
+    statlet->y = ParseDecimalWrapping(fields.y);
     // Each is a line of the statlet file.
     statlet->min = FieldText(fields.min, 0);
     statlet->max = FieldText(fields.max, 0);
@@ -221,7 +222,7 @@ void CEventListModel::Apply(const EventFields& fields) {
     event->soundFile = FieldText(fields.soundFile, EventRec::SOUND_FILE_SIZE);
     event->cycleSecs = FieldText(fields.cycle, EventRec::CYCLE_SECS_SIZE);
     event->reaction = fields.reaction;
-    event->timeLeft = ParseDecimal(event->cycleSecs);
+    ResetEvent(*event);
 }
 
 bool CEventListModel::Close() {

@@ -50,6 +50,9 @@ public:
     // EnableTermBg takes the value of TileBg.
     void ResetToDefaults();
 
+    // A text value keeps at most this many characters when read back from zez.cfg.
+    static constexpr std::size_t TEXT_LIMIT = 254;
+
     // Decimal value of a text setting; too long a number saturates (ParseDecimalSaturating).
     static int AsInt(std::string_view text);
 

@@ -2,13 +2,12 @@
 
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
+#include "ui/NumPadKeypad.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,23 +19,12 @@ namespace {
 
 // F10 opens the menu bar, so it cannot carry a command.
 constexpr std::size_t FKEY_MENU_INDEX = 9;
-constexpr std::size_t NUMPAD_MINUS_SLOT = 10;
-constexpr std::size_t NUMPAD_PLUS_SLOT = 11;
 
 QDialogButtonBox* OkCancel(QDialog* dialog) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
-}
-
-// Key texts longer than a slot could not be stored.
-std::string SlotText(const QString& text, std::size_t slotSize) {
-    std::string bytes = ToCoreText(text);
-    if (bytes.size() >= slotSize) {
-        bytes.resize(slotSize - 1);
-    }
-    return bytes;
 }
 
 } // namespace
@@ -98,7 +86,7 @@ CFunctionKeyDialog::CFunctionKeyDialog(CZezConfig& config, QWidget* parent)
 void CFunctionKeyDialog::ShowSet(std::size_t set) {
     // Keep what was typed into the set that is left.
     for (std::size_t index = 0; index < FKEY_COUNT; ++index) {
-        m_table[index][m_shown] = SlotText(m_edits[index]->text(), FKEY_SLOT_SIZE);
+        m_table[index][m_shown] = KeySlotText(m_edits[index]->text(), FKEY_SLOT_SIZE);
     }
     m_shown = set;
     for (std::size_t index = 0; index < FKEY_COUNT; ++index) {
@@ -119,33 +107,8 @@ CNumPadDialog::CNumPadDialog(CZezConfig& config, QWidget* parent)
     : QDialog(parent), m_config(config), m_table(config.npkeys) {
     setWindowTitle(QStringLiteral("DezUzivoz NumPad Configuration"));
     auto* layout = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    const auto slotButton = [this](const QString& text, std::size_t slot) {
-        auto* button = new QPushButton(text, this);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, slot] { EditSlot(slot); });
-        return button;
-    };
-    const auto dead = [this](const char* text) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
-        button->setEnabled(false);
-        return button;
-    };
-    // The keypad as it lies under the hand.
-    grid->addWidget(dead("NL"), 0, 0);
-    grid->addWidget(dead("/"), 0, 1);
-    grid->addWidget(dead("*"), 0, 2);
-    grid->addWidget(slotButton(QStringLiteral("-"), NUMPAD_MINUS_SLOT), 0, 3);
-    constexpr int DIGIT_ROWS[] = {4, 3, 3, 3, 2, 2, 2, 1, 1, 1};
-    constexpr int DIGIT_COLS[] = {0, 0, 1, 2, 0, 1, 2, 0, 1, 2};
-    for (std::size_t digit = 0; digit <= 9; ++digit) {
-        grid->addWidget(slotButton(QString::number(digit), digit), DIGIT_ROWS[digit],
-                        DIGIT_COLS[digit], 1, digit == 0 ? 2 : 1);
-    }
-    grid->addWidget(slotButton(QStringLiteral("+"), NUMPAD_PLUS_SLOT), 1, 3, 2, 1);
-    grid->addWidget(dead("."), 4, 2);
-    grid->addWidget(dead("Ent"), 3, 3, 2, 1);
-    layout->addLayout(grid);
+    m_keypad = new CNumPadKeypad(m_table, this);
+    layout->addWidget(m_keypad);
     m_navigation = new QCheckBox(QStringLiteral("Numpad navigation"), this);
     m_navigation->setChecked(config.NPNav != 0);
     m_echo = new QCheckBox(QStringLiteral("Echo NumPad keys."), this);
@@ -156,17 +119,7 @@ CNumPadDialog::CNumPadDialog(CZezConfig& config, QWidget* parent)
 }
 
 void CNumPadDialog::EditSlot(std::size_t slot) {
-    const QString key = slot == NUMPAD_MINUS_SLOT  ? QStringLiteral("-")
-                        : slot == NUMPAD_PLUS_SLOT ? QStringLiteral("+")
-                                                   : QString::number(slot);
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, QStringLiteral("DezUzivoz - NumPad Configuration"),
-                              QStringLiteral("Enter command for NumPad %1:").arg(key),
-                              QLineEdit::Normal, FromCoreText(m_table[slot]), &ok);
-    if (ok) {
-        m_table[slot] = SlotText(text, NUMPAD_SLOT_SIZE);
-    }
+    m_keypad->EditSlot(slot);
 }
 
 void CNumPadDialog::accept() {

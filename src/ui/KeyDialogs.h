@@ -6,6 +6,7 @@
 
 #include <array>
 
+class CNumPadKeypad;
 class CZezConfig;
 class QCheckBox;
 class QLineEdit;
@@ -69,6 +70,7 @@ public:
 private:
     CZezConfig& m_config;
     NumPadTable m_table;
+    CNumPadKeypad* m_keypad = nullptr;
     QCheckBox* m_navigation = nullptr;
     QCheckBox* m_echo = nullptr;
 };

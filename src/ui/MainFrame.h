@@ -78,6 +78,10 @@ public:
     bool ReceiveRemoteCommand();
     QMenu* FileMenu() const { return m_fileMenu; }
 
+signals:
+    // "&Config..." (menu, tool bar or shortcut): the configuration sheet is wanted.
+    void configurationRequested();
+
 private:
     void BuildCentral();
     void BuildButtonBar();
@@ -104,6 +108,7 @@ private:
     QWidget* m_inputRow = nullptr;
     CInputLineWidget* m_input = nullptr;
     QToolBar* m_buttonBar = nullptr;
+    QToolBar* m_optionsBar = nullptr;
     QPushButton* m_ticButton = nullptr;
     std::array<QPushButton*, CUSTOM_BUTTON_COUNT> m_customButtons{};
     QLabel* m_messagePane = nullptr;

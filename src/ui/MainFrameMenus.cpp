@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolBar>
 
 namespace {
@@ -47,6 +48,12 @@ std::optional<std::filesystem::path> AskLogPath(QWidget* parent, bool existing) 
         return std::nullopt;
     }
     return std::filesystem::path(dialog.selectedFiles().first().toStdString());
+}
+
+// The desktop's shortcut for a program's settings; Ctrl+, where the desktop names none.
+QKeySequence PreferencesShortcut() {
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(QKeySequence::Preferences);
+    return bindings.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Comma) : bindings.first();
 }
 
 } // namespace
@@ -90,6 +97,9 @@ void CMainFrame::BuildMenus() {
     BuildOptionsMenu();
 
     QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
+    QAction* optionsBar = m_optionsBar->toggleViewAction();
+    optionsBar->setText(tr("&Options Bar"));
+    viewMenu->addAction(optionsBar);
     QAction* buttons = m_buttonBar->toggleViewAction();
     buttons->setText(tr("&Custom Buttons"));
     viewMenu->addAction(buttons);
@@ -103,6 +113,21 @@ void CMainFrame::BuildMenus() {
 
 void CMainFrame::BuildOptionsMenu() {
     QMenu* options = menuBar()->addMenu(tr("&Options"));
+    QAction* config =
+        options->addAction(QStringLiteral("&Config..."), this, &CMainFrame::configurationRequested);
+    config->setIconText(tr("Config"));
+    config->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system"),
+                                     style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    config->setShortcut(PreferencesShortcut());
+    config->setToolTip(tr("Edit the settings of this profile (%1)")
+                           .arg(config->shortcut().toString(QKeySequence::NativeText)));
+    m_optionsBar = new QToolBar(tr("Options"), this);
+    m_optionsBar->setObjectName("OptionsBar");
+    m_optionsBar->setMovable(false);
+    m_optionsBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_optionsBar->addAction(config);
+    insertToolBar(m_buttonBar, m_optionsBar);
+    options->addSeparator();
     options->addAction(QStringLiteral("&Begin log..."), this, [this] {
         m_view.Log().BeginLogFromMenu([this] { return AskLogPath(this, false); });
     });

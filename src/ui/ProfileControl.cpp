@@ -7,6 +7,7 @@
 #include "profile/Import.h"
 #include "profile/ProfileLoad.h"
 #include "profile/ZezConfig.h"
+#include "ui/ConfigSheet.h"
 #include "ui/FontMapping.h"
 #include "ui/InputLineWidget.h"
 #include "ui/MainFrame.h"
@@ -67,6 +68,8 @@ CProfileControl::CProfileControl(CMainFrame& frame, CChildView& view, CZezConfig
     : QObject(&frame), m_frame(frame), m_view(view), m_config(config), m_ui(ui), m_store(store),
       m_instances(instances), m_dir(config.InstallDir()) {
     m_frame.installEventFilter(this);
+    connect(&m_frame, &CMainFrame::configurationRequested, this,
+            &CProfileControl::EditConfiguration);
     // The scripts' togglehide reaches the hidden view mode, which lives here.
     connect(&m_ui, &CQtUiHost::windowCommand, this, [this](WindowAction action) {
         if (action == WindowAction::ToggleHide) {
@@ -224,6 +227,22 @@ void CProfileControl::ReapplyWindow() {
     m_frame.ScreenWidget()->RefreshScreen();
 }
 
+void CProfileControl::ApplySessionSettings() {
+    m_view.ApplySettings();
+    if (m_settingsApplied) {
+        m_settingsApplied();
+    }
+}
+
+void CProfileControl::EditConfiguration() {
+    CConfigSheet sheet(m_config, m_ui, &m_frame);
+    if (sheet.exec() != QDialog::Accepted) {
+        return;
+    }
+    ApplySessionSettings();
+    ReapplyWindow();
+}
+
 void CProfileControl::SwitchProfile() {
     SavePlacement();
     m_config.SaveConfig();
@@ -235,10 +254,7 @@ void CProfileControl::SwitchProfile() {
     m_view.Disconnect();
     LoadProfile(m_config, m_dir, *chosen);
     m_instances.ClaimProfile(*chosen);
-    m_view.ApplySettings();
-    if (m_settingsApplied) {
-        m_settingsApplied();
-    }
+    ApplySessionSettings();
     ShowFrame();
     ReapplyWindow();
     m_ui.StatusLine("New profile loaded - " + *chosen);
@@ -261,10 +277,7 @@ void CProfileControl::Import(const ImportCommand& command) {
     }
     RunImport(m_config, command, file.toStdString(), clear);
     if (!command.file) {
-        m_view.ApplySettings();
-        if (m_settingsApplied) {
-            m_settingsApplied();
-        }
+        ApplySessionSettings();
     }
     if (command.reapplyWindow) {
         // Re-applied from the store: the window must not jump back to where it last was.

@@ -47,6 +47,8 @@ public:
     // "&Profiles...": another profile while running.
     void SwitchProfile();
     void Import(const ImportCommand& command);
+    // "&Config...": the configuration sheet; once accepted, its settings take effect at once.
+    void EditConfiguration();
     // Between the full view and the hidden view (menus, tool bars and status bar hidden).
     void ToggleHide();
     bool Hidden() const { return m_hideMode != 0; }
@@ -56,6 +58,8 @@ public:
 private:
     void ApplyAlwaysOnTop();
     void ApplyHideMode();
+    // The session after its settings were read or edited: scrollback, timers, input line.
+    void ApplySessionSettings();
     // The window after settings that change how it looks were read.
     void ReapplyWindow();
     bool ConfirmClose();

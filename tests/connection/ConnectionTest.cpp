@@ -58,7 +58,7 @@ TEST(Connection, ConnectsReceivesAndSends) {
 }
 
 TEST(Connection, MissingOrBadAddressAsksForOne) {
-    for (const char* port : {"", "0", "32000", "99999"}) {
+    for (const char* port : {"", "0", "65536", "99999"}) {
         Session s;
         s.config.IpAddress = "127.0.0.1";
         s.config.IpPort = port;

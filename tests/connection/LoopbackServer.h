@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 // A listening socket on 127.0.0.1 with one accepted connection, for tests that need a
@@ -15,25 +14,17 @@
 class LoopbackServer {
 public:
     static constexpr int WAIT_MS = 5000;
-    static constexpr std::uint16_t FIRST_PORT = 20000;
-    static constexpr std::uint16_t LAST_PORT = 31999;
 
     LoopbackServer() {
         m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        // The client takes ports below 32000 only, so the kernel's pick will not do.
-        // A random start, so that test processes running side by side seldom meet.
-        static std::uint16_t next = static_cast<std::uint16_t>(
-            FIRST_PORT + std::random_device{}() % (LAST_PORT - FIRST_PORT));
-        for (int attempt = 0; attempt < 2000; ++attempt) {
-            next = static_cast<std::uint16_t>(next >= LAST_PORT ? FIRST_PORT : next + 1);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(next);
-            if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                m_port = next;
-                break;
-            }
+        // The kernel picks a free port; it is usually a high one, which the client takes.
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            m_port = ntohs(address.sin_port);
         }
         listen(m_listen, 4);
     }

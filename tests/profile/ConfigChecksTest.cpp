@@ -38,10 +38,13 @@ TEST(GetMudAddress, UsesTheSettingsWhenUsable) {
     CZezConfig config;
     config.SetUiHost(&ui);
     config.IpAddress = "mud.example";
-    config.IpPort = "4000";
-    std::string ip, port;
-    EXPECT_TRUE(config.GetMudAddress(ip, port));
-    EXPECT_EQ(ip + ":" + port, "mud.example:4000");
+    // Every TCP port is usable, the high ones included.
+    for (const char* usable : {"1", "4000", "32000", "65535"}) {
+        config.IpPort = usable;
+        std::string ip, port;
+        EXPECT_TRUE(config.GetMudAddress(ip, port));
+        EXPECT_EQ(ip + ":" + port, std::string("mud.example:") + usable);
+    }
     EXPECT_TRUE(ui.asked.empty());
 }
 
@@ -50,16 +53,17 @@ TEST(GetMudAddress, AsksUntilTheAddressPassesOrCancel) {
     CZezConfig config;
     config.SetUiHost(&ui);
     config.IpAddress = "mud.example";
-    config.IpPort = "32000"; // not below 32000: ask
+    config.IpPort = "65536"; // no TCP port: ask
     ui.pairAnswers = {DialogPair{"", "23", true}, DialogPair{"h", "", true},
-                      DialogPair{"h", "x", true}, DialogPair{"h", "23", true}};
+                      DialogPair{"h", "x", true}, DialogPair{"h", "70000", true},
+                      DialogPair{"h", "23", true}};
     std::string ip, port;
     EXPECT_TRUE(config.GetMudAddress(ip, port));
     EXPECT_EQ(ip + ":" + port, "h:23");
-    EXPECT_EQ(ui.boxes,
-              (std::vector<std::string>{"You must enter the IP address to connect to. | Error...",
-                                        "You must enter the port to connect to. | Error...",
-                                        "Invalid port. | Warning..."}));
+    EXPECT_EQ(ui.boxes, (std::vector<std::string>{
+                            "You must enter the IP address to connect to. | Error...",
+                            "You must enter the port to connect to. | Error...",
+                            "Invalid port. | Warning...", "Invalid port. | Warning..."}));
     EXPECT_EQ(config.IpAddress + ":" + config.IpPort, "h:23");
 
     CZezConfig other;

@@ -8,7 +8,7 @@
 namespace {
 
 // Answers input boxes and Yes/No questions from queues and records what was asked.
-class CAnsweringUi : public CRecordingUi {
+class CAnsweringUi : public CRecordingUiHost {
 public:
     std::optional<std::string> AskTitledText(std::string_view title, std::string_view prompt,
                                              std::string_view initial) override {
@@ -25,11 +25,9 @@ public:
         asked.push_back(std::string(caption) + " | " + std::string(prompt));
         return yes;
     }
-    void WindowCommand(WindowAction action) override { windowCommands.push_back(action); }
 
     std::deque<std::optional<std::string>> texts;
     bool yes = true;
-    std::vector<WindowAction> windowCommands;
 };
 
 // Adds records through the dialog's "&New..." in the order given.

@@ -21,35 +21,31 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <random>
 
 namespace {
 
 constexpr int WAIT_MS = 5000;
 
-// A free loopback port below 32000, the highest the client accepts.
-std::string FreeLowPort() {
-    static int next = 20000 + static_cast<int>(std::random_device{}() % 10000);
-    for (int attempt = 0; attempt < 2000; ++attempt) {
-        next = next >= 31999 ? 20000 : next + 1;
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<std::uint16_t>(next));
-        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        close(fd);
-        if (free) {
-            return std::to_string(next);
-        }
+// A free loopback port, as the kernel picks it (usually a high one).
+std::string FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
     }
-    return "0";
+    close(fd);
+    return std::to_string(port);
 }
 
 using Session = SessionHarness;
 
 TEST(SessionWithStandin, LogsInAndReadsCompressedOutput) {
-    const std::string port = FreeLowPort();
+    const std::string port = FreePort();
     StandinProcess server("v2", port);
     Session s;
     s.config.IpAddress = "127.0.0.1";
@@ -82,7 +78,7 @@ TEST(SessionWithStandin, LogsInAndReadsCompressedOutput) {
 }
 
 TEST(SessionWithStandin, CorruptCompressedDataClosesTheConnection) {
-    const std::string port = FreeLowPort();
+    const std::string port = FreePort();
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -1,3 +1,4 @@
+#include "ConfigSheetTest.h"
 #include "InputLineWidgetTest.h"
 #include "ListDialogsTest.h"
 #include "MainFrameTest.h"
@@ -20,10 +21,11 @@ int main(int argc, char* argv[]) {
     CProfileWizardTest profileWizard;
     CProfileControlTest profileControl;
     CListDialogsTest listDialogs;
+    CConfigSheetTest configSheet;
     int failures = 0;
-    for (QObject* test : std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine,
-                                                         &mainFrame, &remoteCommand, &profileWizard,
-                                                         &profileControl, &listDialogs}) {
+    for (QObject* test : std::initializer_list<QObject*>{
+             &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
+             &profileControl, &listDialogs, &configSheet}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+class CConfigSheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void OkFromTheMenuSavesAndApplies();
+    void RefusedOkStaysOpenAndCancelChangesNothing();
+    void KeypadPageEditsTheNumPadKeys();
+};
