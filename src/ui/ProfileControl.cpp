@@ -12,6 +12,7 @@
 #include "ui/MainFrame.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/ProfileDialog.h"
+#include "ui/StatWindow.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -182,6 +183,7 @@ void CProfileControl::ShowFrame() {
     }
     m_hideMode = placement.hideMode == HIDE_MODE_FULL ? HIDE_MODE_FULL : HIDE_MODE_HIDDEN;
     ApplyHideMode();
+    m_frame.Placements().Restore(m_store, profile);
 }
 
 void CProfileControl::StartSession() {
@@ -212,6 +214,7 @@ void CProfileControl::SavePlacement() {
     const QByteArray bars = m_hideMode == HIDE_MODE_FULL ? m_frame.saveState() : m_fullViewState;
     m_store.SetString(m_config.ProfileName() + BAR_STATE_SUFFIX, BAR_STATE_VALUE,
                       bars.toBase64().toStdString());
+    m_frame.Placements().Save(m_store, m_config.ProfileName());
 }
 
 void CProfileControl::ReapplyWindow() {
@@ -222,6 +225,7 @@ void CProfileControl::ReapplyWindow() {
     m_frame.ApplyTerminalMode();
     m_frame.ScreenWidget()->ReloadBackground();
     m_frame.ScreenWidget()->RefreshScreen();
+    m_frame.StatWindow()->ReloadBackground();
 }
 
 void CProfileControl::SwitchProfile() {
