@@ -1,3 +1,4 @@
+#include "AuxWindowsTest.h"
 #include "InputLineWidgetTest.h"
 #include "MainFrameTest.h"
 #include "MudScreenWidgetTest.h"
@@ -18,10 +19,11 @@ int main(int argc, char* argv[]) {
     CRemoteCommandTest remoteCommand;
     CProfileWizardTest profileWizard;
     CProfileControlTest profileControl;
+    CAuxWindowsTest auxWindows;
     int failures = 0;
-    for (QObject* test :
-         std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine, &mainFrame,
-                                         &remoteCommand, &profileWizard, &profileControl}) {
+    for (QObject* test : std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine,
+                                                         &mainFrame, &remoteCommand, &profileWizard,
+                                                         &profileControl, &auxWindows}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
