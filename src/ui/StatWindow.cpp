@@ -64,7 +64,11 @@ void CStatWindow::ReloadBackground() {
 }
 
 void CStatWindow::RefreshIfChanged() {
-    if (isVisible() && Layout() != m_painted) {
+    if (!isVisible()) {
+        return;
+    }
+    const bool newPicture = m_backgroundLoaded && m_backgroundName != m_config.StatsBg;
+    if (newPicture || Layout() != m_painted) {
         update();
     }
 }

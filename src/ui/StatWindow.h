@@ -29,7 +29,7 @@ public:
     void RefreshNow();
     // The background setting changed: the picture is loaded again at the next paint.
     void ReloadBackground();
-    // Repaints when the statlets would now draw something else.
+    // Repaints when the statlets would now draw something else, or over another picture.
     void RefreshIfChanged();
 
     QSize sizeHint() const override;

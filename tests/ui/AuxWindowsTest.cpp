@@ -152,11 +152,13 @@ void CAuxWindowsTest::StatWindowDrawsOverItsBackgroundPicture() {
     QCOMPARE(image.pixelColor(5, 5), BAR_GREEN);
     QCOMPARE(image.pixelColor(25, 1), BLACK);
 
+    // Another picture named: the shown window notices and paints without it.
+    CPaintCounter counter(&window);
     config.StatsBg = dir.filePath(QStringLiteral("missing.png")).toStdString();
-    window.ReloadBackground();
+    QTRY_VERIFY(counter.paints > 0);
+    QTRY_COMPARE(ui.boxes.size(), std::size_t{1});
     image = window.grab().toImage();
     QCOMPARE(image.pixelColor(5, 1), BLACK);
-    QTRY_COMPARE(ui.boxes.size(), std::size_t{1});
     QCOMPARE(ui.boxes[0], std::string("Error...: Unable to load stats background bitmap."));
 }
 
