@@ -13,13 +13,12 @@
 #include "ui/MudScreenWidget.h"
 #include "ui/ProfileDialog.h"
 #include "ui/StatWindow.h"
+#include "ui/WindowPlacements.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -48,17 +47,6 @@ QString QtFilter(const char* filter) {
         }
     }
     return filters.join(QStringLiteral(";;"));
-}
-
-// A saved position on no screen (one that is no longer attached) would put the window
-// out of reach.
-bool OnSomeScreen(const QRect& rect) {
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(rect)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace

@@ -1,16 +1,12 @@
 #include "ui/WindowPlacements.h"
 
-#include "profile/WindowPlacement.h"
+#include "profile/FramePlacement.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalBlocker>
 
-namespace {
-
-// A saved position on no screen (one that is no longer attached) would put the window
-// out of reach.
 bool OnSomeScreen(const QRect& rect) {
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen->availableGeometry().intersects(rect)) {
@@ -19,8 +15,6 @@ bool OnSomeScreen(const QRect& rect) {
     }
     return false;
 }
-
-} // namespace
 
 void CWindowPlacements::Add(QWidget* window, std::string name, bool shownByDefault) {
     m_entries.push_back({window, std::move(name), shownByDefault, nullptr});

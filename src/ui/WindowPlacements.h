@@ -8,7 +8,12 @@
 #include <vector>
 
 class QAction;
+class QRect;
 class SettingsStore;
+
+// A saved position on no screen (one that is no longer attached) would put the window
+// out of reach.
+bool OnSomeScreen(const QRect& rect);
 
 // The windows besides the main one whose placement each profile keeps, each in its own
 // settings section "{profile}-{name}": position, size, show state, whether it is shown

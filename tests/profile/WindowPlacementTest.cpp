@@ -1,5 +1,5 @@
-#include "profile/WindowPlacement.h"
 #include "platform/MemorySettingsStore.h"
+#include "profile/FramePlacement.h"
 
 #include <gtest/gtest.h>
 
