@@ -75,10 +75,10 @@ void CStatWindow::RefreshIfChanged() {
 
 std::vector<StatDraw> CStatWindow::Layout() const {
     const QFontMetrics metrics(font());
-    const StatTextWidth width = [&metrics](std::string_view text) {
+    const StatTextWidth textWidth = [&metrics](std::string_view text) {
         return metrics.horizontalAdvance(FromCoreText(text));
     };
-    return LayoutStatlets(m_config.statlets, m_config.vars, width, this->width());
+    return LayoutStatlets(m_config.statlets, m_config.vars, textWidth, width());
 }
 
 void CStatWindow::LoadBackground() {
