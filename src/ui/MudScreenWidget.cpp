@@ -252,11 +252,16 @@ void CMudScreenWidget::PaintCells(QPainter& painter, const QRect& area) {
     if (moving.isEmpty()) {
         return;
     }
-    // The band's rows drawn lower by the offset, cut to the band.
+    // The band's own rows drawn lower by the offset, cut to the band; the gap they leave
+    // at its top shows the background.
+    QRect source = moving.translated(0, -offset);
+    source.setTop(std::max(source.top(), band.top()));
     painter.save();
     painter.setClipRect(moving);
     painter.translate(0, offset);
-    PaintScreenCells(painter, m_screen, options, moving.translated(0, -offset));
+    if (!source.isEmpty()) {
+        PaintScreenCells(painter, m_screen, options, source);
+    }
     painter.restore();
 }
 
