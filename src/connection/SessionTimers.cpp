@@ -119,16 +119,16 @@ void CSessionTimers::OnSecond() {
 }
 
 void CSessionTimers::ProcessEvents() {
-    if (m_config.events.empty()) {
-        return;
+    if (!m_config.events.empty()) {
+        EventActions actions;
+        actions.expandReaction = m_hooks.expandReaction;
+        actions.sendLine = m_hooks.sendLine;
+        actions.status = [this](std::string_view text) { Status(text); };
+        actions.sound = m_sound;
+        actions.clientDebug = m_config.ClientDebug != 0;
+        ::ProcessEvents(m_config.events, actions);
     }
-    EventActions actions;
-    actions.expandReaction = m_hooks.expandReaction;
-    actions.sendLine = m_hooks.sendLine;
-    actions.status = [this](std::string_view text) { Status(text); };
-    actions.sound = m_sound;
-    actions.clientDebug = m_config.ClientDebug != 0;
-    ::ProcessEvents(m_config.events, actions);
+    // Also with no events left: a tracker still listing the last one deleted empties.
     if (m_hooks.eventsProcessed) {
         m_hooks.eventsProcessed();
     }

@@ -55,6 +55,10 @@ public:
     CSessionTimers& operator=(const CSessionTimers&) = delete;
 
     void SetHooks(SessionTimerHooks hooks) { m_hooks = std::move(hooks); }
+    // The event tracker's hook alone, for the window that shows it.
+    void SetEventsProcessedHook(std::function<void()> hook) {
+        m_hooks.eventsProcessed = std::move(hook);
+    }
     void SetSoundPlayer(SoundPlayer* sound) { m_sound = sound; }
 
     // Starts the timers that run for the view's whole life (56, 57, 59, 61, 62).

@@ -32,6 +32,8 @@ constexpr std::array SECTION_SUFFIXES = {
     "-Summary",
     "-WhoChanFrameSettings",
     "-SplitterPositions",
+    "-StatFrameSettings",
+    "-EventFrameSettings",
 };
 
 // The lines of a text file, LF or CR LF, each cut to limit characters.

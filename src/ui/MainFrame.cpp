@@ -5,11 +5,13 @@
 #include "platform/qt/QtInstances.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
+#include "ui/EventTracker.h"
 #include "ui/FontMapping.h"
 #include "ui/InputLineWidget.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/MultiSendDialog.h"
 #include "ui/RemoteCommand.h"
+#include "ui/StatWindow.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -42,6 +44,9 @@ constexpr int SCREEN_SHARE_PERCENT = 90;
 constexpr int PERCENT = 100;
 // Text arriving while minimized flashes the task bar entry this long: once, not until seen.
 constexpr int ACTIVITY_ALERT_MS = 1000;
+// Where each profile keeps the placement of the stat window and of the event tracker.
+constexpr const char* STAT_WINDOW_SECTION = "StatFrameSettings";
+constexpr const char* EVENT_TRACKER_SECTION = "EventFrameSettings";
 
 } // namespace
 
@@ -64,6 +69,7 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
 
     connect(&ui, &CQtUiHost::statusLine, this, &CMainFrame::ShowStatusLine);
     connect(&ui, &CQtUiHost::windowCommand, this, &CMainFrame::RunWindowCommand);
+    BuildAuxWindows();
     BuildMenus();
 
     CTicCounter& tic = m_view.Timers().Tic();
@@ -91,7 +97,22 @@ void CMainFrame::ApplyTerminalMode() {
     FocusAfterButton();
 }
 
+void CMainFrame::BuildAuxWindows() {
+    // Windows of their own that stay with this one (above it, minimized with it).
+    m_statWindow = new CStatWindow(m_config, m_ui, this);
+    m_placements.Add(m_statWindow, STAT_WINDOW_SECTION);
+    m_statWindow->addAction(m_placements.AlwaysOnTopAction(m_statWindow));
+    m_statWindow->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_eventTracker = new CEventTracker(m_config, this);
+    m_placements.Add(m_eventTracker, EVENT_TRACKER_SECTION);
+    m_eventTracker->addAction(m_placements.AlwaysOnTopAction(m_eventTracker));
+    m_eventTracker->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_view.Timers().SetEventsProcessedHook([this] { m_eventTracker->Rebuild(); });
+}
+
 CMainFrame::~CMainFrame() {
+    m_view.Timers().SetEventsProcessedHook(nullptr);
     CTicCounter& tic = m_view.Timers().Tic();
     tic.SetCaptionHook(nullptr);
     tic.SetFocusHook(nullptr);
@@ -253,7 +274,7 @@ void CMainFrame::RunWindowCommand(WindowAction action) {
         // The profile control owns the hidden view mode and answers this itself.
         break;
     case WindowAction::StatRefresh:
-        // The stat window is not part of this window yet.
+        m_statWindow->RefreshNow();
         break;
     case WindowAction::Activity:
         if (isMinimized()) {

@@ -2,6 +2,7 @@
 
 #include "platform/UiHost.h"
 #include "profile/Records.h"
+#include "ui/WindowPlacements.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -10,12 +11,14 @@
 #include <memory>
 
 class CChildView;
+class CEventTracker;
 class CInputLineWidget;
 class CMudScreen;
 class CMudScreenWidget;
 class CMultiSendDialog;
 class CQtInstances;
 class CQtUiHost;
+class CStatWindow;
 class CZezConfig;
 class QAction;
 class QDockWidget;
@@ -29,8 +32,9 @@ class QToolBar;
 class SettingsStore;
 
 // The application window: the Main MudScreen (with the SplitScroll pane above it) over the
-// input line, the custom-button bar with the tic button, the menus, the status bar panes
-// and the debug log window. It also takes remote commands meant for its profile.
+// input line, the custom-button bar with the tic button, the menus, the status bar panes,
+// the debug log window, and the stat and event tracker windows. It also takes remote
+// commands meant for its profile.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -58,6 +62,10 @@ public:
     QPushButton* CustomButton(std::size_t index) const { return m_customButtons.at(index); }
     CMultiSendDialog* MultiSendWindow() const;
     QAction* FindAction(const QString& text) const;
+    CStatWindow* StatWindow() const { return m_statWindow; }
+    CEventTracker* EventTracker() const { return m_eventTracker; }
+    // The windows besides this one whose placement each profile keeps.
+    CWindowPlacements& Placements() { return m_placements; }
 
     // The commands of the menus and buttons.
     void ToggleSplitScroll();
@@ -88,6 +96,9 @@ private:
     void BuildStatusBar();
     void BuildMenus();
     void BuildOptionsMenu();
+    void BuildAuxWindows();
+    // A View menu entry that shows or hides a window, ticked while it is shown.
+    void AddWindowToggle(QMenu* menu, const QString& text, QWidget* window);
     void ShowStatusLine(const QString& text);
     void FocusAfterButton();
     void NextClientWindow();
@@ -122,4 +133,7 @@ private:
     QAction* m_finishAction = nullptr;
     QAction* m_splitAction = nullptr;
     QPointer<CMultiSendDialog> m_multiSend;
+    CStatWindow* m_statWindow = nullptr;
+    CEventTracker* m_eventTracker = nullptr;
+    CWindowPlacements m_placements;
 };

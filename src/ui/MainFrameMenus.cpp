@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
+#include "ui/EventTracker.h"
 #include "ui/FontMapping.h"
 #include "ui/HistoryDialog.h"
 #include "ui/InputLineWidget.h"
@@ -14,6 +15,7 @@
 #include "ui/MudScreenWidget.h"
 #include "ui/MultiSendDialog.h"
 #include "ui/ScreenCommands.h"
+#include "ui/StatWindow.h"
 
 #include <QDockWidget>
 #include <QFileDialog>
@@ -109,6 +111,23 @@ void CMainFrame::BuildMenus() {
     m_splitAction = viewMenu->addAction(QStringLiteral("SplitScroll &Buffer"), this,
                                         &CMainFrame::ToggleSplitScroll);
     m_splitAction->setCheckable(true);
+    viewMenu->addSeparator();
+    AddWindowToggle(viewMenu, tr("&Stat Window"), m_statWindow);
+    AddWindowToggle(viewMenu, tr("Event &Tracker"), m_eventTracker);
+}
+
+void CMainFrame::AddWindowToggle(QMenu* menu, const QString& text, QWidget* window) {
+    QAction* action = menu->addAction(text);
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, window, [window](bool show) {
+        window->setVisible(show);
+        if (show) {
+            window->raise();
+        }
+    });
+    // The window's own close button hides it too.
+    connect(menu, &QMenu::aboutToShow, action,
+            [action, window] { action->setChecked(window->isVisible()); });
 }
 
 void CMainFrame::BuildOptionsMenu() {

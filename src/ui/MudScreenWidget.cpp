@@ -30,7 +30,8 @@ const QColor PAUSE_COLOR(210, 0, 0);
 
 CMudScreenWidget::CMudScreenWidget(CMudScreen& screen, const CZezConfig& config, UiHost& ui,
                                    QWidget* parent)
-    : QAbstractScrollArea(parent), m_screen(screen), m_config(config), m_ui(ui) {
+    : QAbstractScrollArea(parent), m_screen(screen), m_config(config), m_ui(ui),
+      m_smooth([this] { viewport()->update(SmoothBand()); }) {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,14 +111,30 @@ void CMudScreenWidget::ScreenInvalidateRow(int pageRow) {
 }
 
 void CMudScreenWidget::ScreenInvalidateAll() {
+    // The page changed as a whole (cleared, scrolled back, selected): no gliding rows.
+    m_smooth.Stop();
     viewport()->update();
 }
 
-void CMudScreenWidget::ScreenScrollUp(int /*rows*/, int top, int bottom, bool /*smooth*/) {
+void CMudScreenWidget::ScreenScrollUp(int rows, int top, int bottom, bool smooth) {
+    if (smooth) {
+        if (top != m_smoothTop || bottom != m_smoothBottom) {
+            m_smooth.Stop();
+            m_smoothTop = top;
+            m_smoothBottom = bottom;
+        }
+        // Behind by at most one row, however fast the lines come.
+        m_smooth.Add(rows * m_screen.ChHeight, m_screen.ChHeight);
+    }
     // The model has already moved the text: the band is painted again rather than
     // moving its pixels, which keeps a flood of lines to one paint.
     viewport()->update(0, top * m_screen.ChHeight, viewport()->width(),
                        (bottom - top) * m_screen.ChHeight);
+}
+
+QRect CMudScreenWidget::SmoothBand() const {
+    return {0, m_smoothTop * m_screen.ChHeight, viewport()->width(),
+            (m_smoothBottom - m_smoothTop) * m_screen.ChHeight};
 }
 
 void CMudScreenWidget::ScreenUpdateNow() {}
@@ -208,8 +225,41 @@ void CMudScreenWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect area = event->rect();
     PaintBackground(painter, area);
-    PaintScreenCells(painter, m_screen, RenderOptions(), area);
+    PaintCells(painter, area);
     PaintOverlays(painter);
+}
+
+void CMudScreenWidget::PaintCells(QPainter& painter, const QRect& area) {
+    const CRenderOptions options = RenderOptions();
+    const int offset = m_smooth.Offset();
+    if (offset == 0) {
+        PaintScreenCells(painter, m_screen, options, area);
+        return;
+    }
+    const QRect band = SmoothBand();
+    const QRect above(0, 0, viewport()->width(), band.top());
+    const QRect below(0, band.bottom() + 1, viewport()->width(),
+                      viewport()->height() - band.bottom() - 1);
+    for (const QRect& still : {above & area, below & area}) {
+        if (!still.isEmpty()) {
+            PaintScreenCells(painter, m_screen, options, still);
+        }
+    }
+    const QRect moving = band & area;
+    if (moving.isEmpty()) {
+        return;
+    }
+    // The band's own rows drawn lower by the offset, cut to the band; the gap they leave
+    // at its top shows the background.
+    QRect source = moving.translated(0, -offset);
+    source.setTop(std::max(source.top(), band.top()));
+    painter.save();
+    painter.setClipRect(moving);
+    painter.translate(0, offset);
+    if (!source.isEmpty()) {
+        PaintScreenCells(painter, m_screen, options, source);
+    }
+    painter.restore();
 }
 
 void CMudScreenWidget::PaintBackground(QPainter& painter, const QRect& area) {
@@ -243,6 +293,10 @@ void CMudScreenWidget::PaintOverlays(QPainter& painter) {
         if (shape == CMudScreen::CursorShape::Line) {
             caret.setTop(caret.bottom() - caret.height() / CARET_LINE_FRACTION + 1);
         }
+        if (m_smooth.Offset() != 0 && SmoothBand().intersects(caret)) {
+            // The caret glides with its row.
+            caret.translate(0, m_smooth.Offset());
+        }
         painter.fillRect(caret, ToQColor(m_config.colors[CLR_NORMAL]));
     }
     if (m_bellShown) {
@@ -255,6 +309,7 @@ void CMudScreenWidget::PaintOverlays(QPainter& painter) {
 }
 
 void CMudScreenWidget::resizeEvent(QResizeEvent* event) {
+    m_smooth.Stop();
     QAbstractScrollArea::resizeEvent(event);
     RelayoutScreen();
 }

@@ -3,6 +3,7 @@
 #include "screen/ScreenListener.h"
 #include "ui/BackgroundPicture.h"
 #include "ui/ScreenPainter.h"
+#include "ui/SmoothScroll.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -56,6 +57,8 @@ public:
     QRect CellRect(int pageRow, int pageCol) const;
 
     QSize sizeHint() const override;
+    // How far below their place the rows of a smooth scroll are drawn now (0 at rest).
+    int SmoothScrollOffset() const { return m_smooth.Offset(); }
 
     // ScreenListener
     void ScreenInvalidateRow(int pageRow) override;
@@ -82,6 +85,9 @@ private:
     void OnScrollAction(int action);
     void PaintBackground(QPainter& painter, const QRect& area);
     void PaintOverlays(QPainter& painter);
+    // The page's cells, the band of a smooth scroll drawn at its offset.
+    void PaintCells(QPainter& painter, const QRect& area);
+    QRect SmoothBand() const;
     CRenderOptions RenderOptions() const;
     void RelayoutScreen();
     bool OpenUrlAt(int row, int col);
@@ -104,4 +110,8 @@ private:
     // Set while the model changes the scroll bar, so its signals are not taken as the
     // user's.
     bool m_settingScrollBar = false;
+    CSmoothScroll m_smooth;
+    // The page rows [top, bottom) that the smooth scroll moves.
+    int m_smoothTop = 0;
+    int m_smoothBottom = 0;
 };

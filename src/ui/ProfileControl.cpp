@@ -13,13 +13,13 @@
 #include "ui/MainFrame.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/ProfileDialog.h"
+#include "ui/StatWindow.h"
+#include "ui/WindowPlacements.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -48,17 +48,6 @@ QString QtFilter(const char* filter) {
         }
     }
     return filters.join(QStringLiteral(";;"));
-}
-
-// A saved position on no screen (one that is no longer attached) would put the window
-// out of reach.
-bool OnSomeScreen(const QRect& rect) {
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(rect)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -185,6 +174,7 @@ void CProfileControl::ShowFrame() {
     }
     m_hideMode = placement.hideMode == HIDE_MODE_FULL ? HIDE_MODE_FULL : HIDE_MODE_HIDDEN;
     ApplyHideMode();
+    m_frame.Placements().Restore(m_store, profile);
 }
 
 void CProfileControl::StartSession() {
@@ -215,6 +205,7 @@ void CProfileControl::SavePlacement() {
     const QByteArray bars = m_hideMode == HIDE_MODE_FULL ? m_frame.saveState() : m_fullViewState;
     m_store.SetString(m_config.ProfileName() + BAR_STATE_SUFFIX, BAR_STATE_VALUE,
                       bars.toBase64().toStdString());
+    m_frame.Placements().Save(m_store, m_config.ProfileName());
 }
 
 void CProfileControl::ReapplyWindow() {
@@ -225,6 +216,7 @@ void CProfileControl::ReapplyWindow() {
     m_frame.ApplyTerminalMode();
     m_frame.ScreenWidget()->ReloadBackground();
     m_frame.ScreenWidget()->RefreshScreen();
+    m_frame.StatWindow()->ReloadBackground();
 }
 
 void CProfileControl::ApplySessionSettings() {

@@ -217,6 +217,40 @@ void CMudScreenWidgetTest::ScrollsBackAndANewLineReturnsToLive() {
     QCOMPARE(bar->maximum(), f.screen->m_baseRow);
 }
 
+void CMudScreenWidgetTest::SmoothScrollGlidesNewLinesIntoPlace() {
+    for (const bool smooth : {false, true}) {
+        CScreenWindowFixture f;
+        f.config.Smooth = smooth ? 1 : 0;
+        for (int i = 0; i < CScreenWindowFixture::ROWS + 5; ++i) {
+            f.Feed("line " + std::to_string(i) + "\r\n");
+        }
+        QTRY_COMPARE(f.widget->SmoothScrollOffset(), 0);
+
+        f.Feed("one more\r\n");
+        const QImage moving = f.Grab();
+        if (!smooth) {
+            QCOMPARE(f.widget->SmoothScrollOffset(), 0);
+            continue;
+        }
+        // The rows start a row lower, where they were, and come to rest in place.
+        QCOMPARE(f.widget->SmoothScrollOffset(), f.screen->ChHeight);
+        QTRY_COMPARE_WITH_TIMEOUT(f.widget->SmoothScrollOffset(), 0, 1000);
+        const QImage rest = f.Grab();
+        QVERIFY(moving != rest);
+        const QRect firstRow(0, 0, f.widget->viewport()->width(), f.screen->ChHeight);
+        QCOMPARE(moving.copy(firstRow.translated(0, f.screen->ChHeight)), rest.copy(firstRow));
+
+        // A flood never lags more than one row behind.
+        for (int i = 0; i < 10; ++i) {
+            f.Feed("flood\r\n");
+        }
+        QCOMPARE(f.widget->SmoothScrollOffset(), f.screen->ChHeight);
+        // Looking back stops the gliding at once.
+        f.screen->PageUp(true, 1);
+        QCOMPARE(f.widget->SmoothScrollOffset(), 0);
+    }
+}
+
 void CMudScreenWidgetTest::ClickOnAnAddressOpensIt() {
     CScreenWindowFixture f;
     f.config.UrlAware = 1;

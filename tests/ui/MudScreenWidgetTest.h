@@ -13,6 +13,7 @@ private slots:
     void PasteAndSelectedTextGoStraightToTheServer();
     void TypedCharactersAreSentOneByOne();
     void ScrollsBackAndANewLineReturnsToLive();
+    void SmoothScrollGlidesNewLinesIntoPlace();
     void ClickOnAnAddressOpensIt();
     void CursorAndPauseFrameAreDrawnOverTheText();
     void TiledBackgroundWinsOverCentred();

@@ -9,8 +9,10 @@
 #include "profile/ProfileText.h"
 #include "profile/ProfileWizardModel.h"
 #include "profile/Profiles.h"
+#include "ui/EventTracker.h"
 #include "ui/ProfileControl.h"
 #include "ui/ProfileDialog.h"
+#include "ui/StatWindow.h"
 #include "ui/StatusBacklog.h"
 
 #include <QAbstractButton>
@@ -194,6 +196,57 @@ void CProfileControlTest::SwitchSavesTheOldProfileAndAppliesTheNewOne() {
     alpha.SetProfile(fixture.dir.InstallDir(), "alpha");
     QVERIFY(alpha.LoadConfig(std::nullopt, false));
     QCOMPARE(alpha.LoginText, std::string("kept"));
+}
+
+void CProfileControlTest::OtherWindowsKeepTheirPlacePerProfile() {
+    CControlFixture fixture("alpha");
+    fixture.MakeProfile("alpha", "4001", "Alpha0");
+    fixture.MakeProfile("beta", "4002", "Beta0");
+    fixture.Load("alpha");
+    // Stored for alpha by an earlier run: the tracker shown, on top.
+    const std::string trackerSection = "alpha-EventFrameSettings";
+    fixture.store.SetInt(trackerSection, "LeftWinCoord", 30);
+    fixture.store.SetInt(trackerSection, "TopWinCoord", 40);
+    fixture.store.SetInt(trackerSection, "WinWidth", 250);
+    fixture.store.SetInt(trackerSection, "WinHeight", 150);
+    fixture.store.SetInt(trackerSection, "Hidden", 0);
+    fixture.store.SetInt(trackerSection, "AlwaysOnTop", 1);
+    fixture.control->StartSession();
+    CEventTracker* tracker = fixture.frame->EventTracker();
+    CStatWindow* stats = fixture.frame->StatWindow();
+    QVERIFY(tracker->isVisible());
+    QCOMPARE(tracker->size(), QSize(250, 150));
+    QVERIFY(tracker->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(tracker->actions().first()->isChecked());
+    // Never saved: hidden until asked for.
+    QVERIFY(!stats->isVisible());
+
+    stats->show();
+    stats->resize(410, 120);
+    tracker->actions().first()->trigger(); // "&Always on top" off
+    QVERIFY(!tracker->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(tracker->isVisible());
+
+    OnNextDialog<CProfileDialog>([](CProfileDialog& dialog) {
+        dialog.List()->setCurrentRow(1);
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("&Select")) {
+                button->click();
+            }
+        }
+    });
+    fixture.control->SwitchProfile();
+    QCOMPARE(fixture.config.ProfileName(), std::string("beta"));
+    // alpha's windows were saved before the switch; beta has none open.
+    QCOMPARE(fixture.store.GetInt("alpha-StatFrameSettings", "WinWidth"), std::optional<int>(410));
+    QCOMPARE(fixture.store.GetInt("alpha-StatFrameSettings", "Hidden"), std::optional<int>(0));
+    QCOMPARE(fixture.store.GetInt(trackerSection, "AlwaysOnTop"), std::optional<int>(0));
+    QVERIFY(!stats->isVisible());
+    QVERIFY(!tracker->isVisible());
+
+    // Closing saves beta's: the stat window hidden.
+    QVERIFY(fixture.frame->close());
+    QCOMPARE(fixture.store.GetInt("beta-StatFrameSettings", "Hidden"), std::optional<int>(1));
 }
 
 void CProfileControlTest::CloseAsksWhileConnectedThenSaves() {

@@ -9,6 +9,7 @@ private slots:
     void StartRestoresPlacementHideModeAndAsksForTheMotd();
     void ToolBarsComeBackAsTheyWereLeft();
     void SwitchSavesTheOldProfileAndAppliesTheNewOne();
+    void OtherWindowsKeepTheirPlacePerProfile();
     void CloseAsksWhileConnectedThenSaves();
     void ImportedButtonsShowAtOnce();
     void StatusLinesBeforeTheWindowAreNotLost();

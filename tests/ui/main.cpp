@@ -1,3 +1,4 @@
+#include "AuxWindowsTest.h"
 #include "ConfigSheetTest.h"
 #include "InputLineWidgetTest.h"
 #include "ListDialogsTest.h"
@@ -22,10 +23,11 @@ int main(int argc, char* argv[]) {
     CProfileControlTest profileControl;
     CListDialogsTest listDialogs;
     CConfigSheetTest configSheet;
+    CAuxWindowsTest auxWindows;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
-             &profileControl, &listDialogs, &configSheet}) {
+             &profileControl, &listDialogs, &configSheet, &auxWindows}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
