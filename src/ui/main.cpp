@@ -11,6 +11,7 @@
 #include "profile/ZezConfig.h"
 #include "ui/DemoFeed.h"
 #include "ui/MainFrame.h"
+#include "ui/MotdWindow.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/ProfileControl.h"
 #include "ui/ProfileDialog.h"
@@ -156,6 +157,10 @@ int main(int argc, char* argv[]) {
     StartCursorBlink(loop, config, *frame.ScreenWidget());
     profileControl.SetSettingsApplied(
         [&loop, &config, &frame] { StartCursorBlink(loop, config, *frame.ScreenWidget()); });
+    // The message of the day, when the profile asks for it at start.
+    CMotdPresenter motd(frame, &shell, ui);
+    view.Motd().SetHost(&motd);
+    profileControl.SetMotdStarter([&view] { view.ConnectMotd(); });
     profileControl.StartSession();
 
     CDemoFeed* feed = nullptr;

@@ -1,5 +1,6 @@
 #include "InputLineWidgetTest.h"
 #include "MainFrameTest.h"
+#include "MotdWindowTest.h"
 #include "MudScreenWidgetTest.h"
 #include "ProfileControlTest.h"
 #include "ProfileWizardTest.h"
@@ -18,10 +19,11 @@ int main(int argc, char* argv[]) {
     CRemoteCommandTest remoteCommand;
     CProfileWizardTest profileWizard;
     CProfileControlTest profileControl;
+    CMotdWindowTest motdWindow;
     int failures = 0;
-    for (QObject* test :
-         std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine, &mainFrame,
-                                         &remoteCommand, &profileWizard, &profileControl}) {
+    for (QObject* test : std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine,
+                                                         &mainFrame, &remoteCommand, &profileWizard,
+                                                         &profileControl, &motdWindow}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
