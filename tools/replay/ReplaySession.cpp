@@ -336,6 +336,9 @@ void CReplaySession::AwaitConnectResult() {
 void CReplaySession::StepMotd(Args args) {
     const std::string_view action = NextWord(args);
     if (action == "connect" && args.empty()) {
+        if (m_motdPeer) {
+            m_motdPeer->ExpectSocks(m_config.SocksEnabled != 0);
+        }
         m_view->ConnectMotd();
         AwaitMotd([this] { return !m_view->Motd().IsConnecting(); });
         return;
@@ -384,14 +387,17 @@ void CReplaySession::DumpPanel(Args args) {
     }
     // Lines as the window's text box breaks them: at CR LF, or at a lone LF.
     std::string_view text = *m_motdText;
-    while (!text.empty()) {
+    for (;;) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         if (end != std::string_view::npos && !line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         Event(QuoteString(line));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
     }
     Event("button: " + EscapeText(m_motdNotice.buttonText) +
           (m_motdNotice.enabled ? " (enabled)" : " (disabled)"));
