@@ -18,7 +18,14 @@ while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
   port=$((port + 1))
 done
 
-"$bin/tools/standin/dezuzivoz-standin" --port "$port" --mccp v2 >"$home/standin.log" 2>&1 &
+# And one for its message of the day, from the client's default MOTD port up.
+motd=9998
+while [ "$motd" = "$port" ] || (exec 3<>"/dev/tcp/127.0.0.1/$motd") 2>/dev/null; do
+  motd=$((motd + 1))
+done
+
+"$bin/tools/standin/dezuzivoz-standin" --port "$port" --mccp v2 --motd-port "$motd" \
+  >"$home/standin.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
@@ -39,7 +46,7 @@ fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # The profile dialog picks the profile (straight in while demo is the only one).
-  "$bin/src/ui/dezuzivoz" --install-dir "$home"
+  "$bin/src/ui/dezuzivoz" --install-dir "$home" --set MotdIP=127.0.0.1 --set "MotdPort=$motd"
 else
   echo "No display: running the session headless against the stand-in server on port $port."
   "$bin/tools/replay/dezuzivoz-replay" --network --install-dir "$home" --profile demo demo/network.scn

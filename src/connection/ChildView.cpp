@@ -39,6 +39,7 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     m_pInput = std::make_unique<CCommandPipeline>(config, ui, *m_pInputSession, m_captures);
     m_pAutomationHost = std::make_unique<CSessionAutomation>(*this);
     m_pAutomation = std::make_unique<CAutomation>(config, m_screen, *m_pAutomationHost, m_captures);
+    m_pMotd = std::make_unique<CMotdClient>(config, ui, loop, m_screen);
     ApplySettings();
     WireSessionParts();
 }

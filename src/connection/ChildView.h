@@ -7,6 +7,7 @@
 #include "input/CaptureSlots.h"
 #include "input/InputLine.h"
 #include "input/MultiLineSend.h"
+#include "motd/MotdClient.h"
 #include "platform/ReplySink.h"
 #include "platform/Worker.h"
 #include "screen/MudScreen.h"
@@ -125,6 +126,9 @@ public:
     CSessionLog& Log() { return m_log; }
     CInputLine& InputLine() { return m_inputLine; }
     CMultiLineSend& MultiLineSend() { return m_multiLineSend; }
+    // The message-of-the-day connection; ConnectMotd starts it.
+    CMotdClient& Motd() { return *m_pMotd; }
+    void ConnectMotd() { m_pMotd->ConnectMotd(); }
 
 private:
     // The adapters answer for the session through its private callbacks below.
@@ -191,4 +195,6 @@ private:
     // Incoming-line automation: what it needs of this session, and the engine.
     std::unique_ptr<AutomationHost> m_pAutomationHost;
     std::unique_ptr<CAutomation> m_pAutomation;
+    // The message-of-the-day connection, gone before the screen it rings.
+    std::unique_ptr<CMotdClient> m_pMotd;
 };

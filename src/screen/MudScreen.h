@@ -85,6 +85,8 @@ public:
     std::optional<ScreenRecord> PopRecord();
 
     void TogglePause();
+    // The terminal bell with this screen's visual flash, as a BEL byte from the game rings it.
+    void Bell();
 
     // The text cursor: it blinks while the game connection is up and is drawn steady
     // otherwise; its shape is the one the settings choose.
@@ -213,7 +215,6 @@ private:
     void SelectGraphicRendition(const std::vector<unsigned>& params);
     std::size_t HandleTelnet(std::size_t pos, unsigned& echo);
     std::size_t HandleSubnegotiation(std::size_t pos);
-    void Bell();
 
     const CZezConfig& m_config;
     UiHost* m_ui = nullptr;

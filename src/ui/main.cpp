@@ -11,6 +11,7 @@
 #include "profile/ZezConfig.h"
 #include "ui/DemoFeed.h"
 #include "ui/MainFrame.h"
+#include "ui/MotdWindow.h"
 #include "ui/ProfileControl.h"
 #include "ui/ProfileDialog.h"
 #include "ui/StatusBacklog.h"
@@ -135,6 +136,10 @@ int main(int argc, char* argv[]) {
     backlog.Release([&frame](const QString& line) { frame.DebugLog()->appendPlainText(line); });
     CProfileControl profileControl(frame, view, config, ui, store, instances);
     profileControl.AddMenus(frame.FileMenu());
+    // The message of the day, when the profile asks for it at start.
+    CMotdPresenter motd(frame, &shell, ui);
+    view.Motd().SetHost(&motd);
+    profileControl.SetMotdStarter([&view] { view.ConnectMotd(); });
     profileControl.StartSession();
 
     CDemoFeed* feed = nullptr;

@@ -23,7 +23,7 @@ constexpr int TIMEOUT_MS = 5000;
 
 } // namespace
 
-StandinProcess::StandinProcess(const std::string& mccp, const std::string& port) {
+StandinProcess::StandinProcess(const std::string& mccp, const std::string& port, bool motd) {
     int out[2];
     if (pipe(out) != 0) {
         throw std::runtime_error("pipe failed");
@@ -35,9 +35,14 @@ StandinProcess::StandinProcess(const std::string& mccp, const std::string& port)
     std::string path = STANDIN_PATH;
     std::string mccpArg = mccp;
     std::string portArg = port;
-    std::array<char*, 7> argv = {
+    std::array<char*, 9> argv = {
         path.data(),    const_cast<char*>("--port"),    portArg.data(), const_cast<char*>("--mccp"),
-        mccpArg.data(), const_cast<char*>("--verbose"), nullptr};
+        mccpArg.data(), const_cast<char*>("--verbose"), nullptr,        nullptr,
+        nullptr};
+    if (motd) {
+        argv[6] = const_cast<char*>("--motd-port");
+        argv[7] = const_cast<char*>("0");
+    }
     const int spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -62,6 +67,10 @@ StandinProcess::StandinProcess(const std::string& mccp, const std::string& port)
         throw std::runtime_error("the server did not announce its port: " + line);
     }
     m_port = std::stoi(line.substr(at + 6));
+    const std::string motdMark = "MOTD on port ";
+    if (const std::size_t motdAt = line.find(motdMark); motdAt != std::string::npos) {
+        m_motdPort = std::stoi(line.substr(motdAt + motdMark.size()));
+    }
 }
 
 StandinProcess::~StandinProcess() {

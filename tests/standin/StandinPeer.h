@@ -10,17 +10,22 @@
 // The stand-in server as a child process on a free loopback port.
 class StandinProcess {
 public:
-    // Port "0" lets the server pick a free one.
-    explicit StandinProcess(const std::string& mccp, const std::string& port = "0");
+    // Port "0" lets the server pick a free one; with motd, it serves the message of the
+    // day on a free port too.
+    explicit StandinProcess(const std::string& mccp, const std::string& port = "0",
+                            bool motd = false);
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
 
     int Port() const { return m_port; }
+    // The message-of-the-day port, or 0.
+    int MotdPort() const { return m_motdPort; }
 
 private:
     pid_t m_pid = -1;
     int m_port = 0;
+    int m_motdPort = 0;
 };
 
 // A bare client: a socket, a text log of everything received (inflated where the server

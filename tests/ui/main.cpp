@@ -3,6 +3,7 @@
 #include "InputLineWidgetTest.h"
 #include "ListDialogsTest.h"
 #include "MainFrameTest.h"
+#include "MotdWindowTest.h"
 #include "MudScreenWidgetTest.h"
 #include "ProfileControlTest.h"
 #include "ProfileWizardTest.h"
@@ -24,10 +25,11 @@ int main(int argc, char* argv[]) {
     CListDialogsTest listDialogs;
     CConfigSheetTest configSheet;
     CAuxWindowsTest auxWindows;
+    CMotdWindowTest motdWindow;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
-             &profileControl, &listDialogs, &configSheet, &auxWindows}) {
+             &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

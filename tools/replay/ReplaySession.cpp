@@ -165,7 +165,11 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
         m_peer = std::make_unique<CReplayPeer>();
         m_view->SetDialer(m_peer->Dialer());
         m_view->SetResolver(CReplayPeer::Resolver());
+        m_motdPeer = std::make_unique<CReplayPeer>();
+        m_view->Motd().SetDialer(m_motdPeer->Dialer());
+        m_view->Motd().SetResolver(CReplayPeer::Resolver());
     }
+    m_view->Motd().SetHost(this);
 }
 
 CReplaySession::~CReplaySession() = default;
@@ -227,7 +231,7 @@ const CReplaySession::NamedHandler CReplaySession::STEPS[] = {
     {"client", nullptr},
     {"panel", nullptr},
     {"editor", nullptr},
-    {"motd", nullptr},
+    {"motd", &CReplaySession::StepMotd},
 };
 
 const CReplaySession::NamedHandler CReplaySession::DUMPS[] = {
@@ -240,7 +244,7 @@ const CReplaySession::NamedHandler CReplaySession::DUMPS[] = {
     {"vars", &CReplaySession::DumpVars},
     {"log", &CReplaySession::DumpLog},
     {"route", nullptr},
-    {"panel", nullptr},
+    {"panel", &CReplaySession::DumpPanel},
     {"file", nullptr},
 };
 
@@ -327,6 +331,76 @@ void CReplaySession::AwaitConnectResult() {
     }
     m_loop.RunPending();
     ServicePeer();
+}
+
+void CReplaySession::StepMotd(Args args) {
+    const std::string_view action = NextWord(args);
+    if (action == "connect" && args.empty()) {
+        if (m_motdPeer) {
+            m_motdPeer->ExpectSocks(m_config.SocksEnabled != 0);
+        }
+        m_view->ConnectMotd();
+        AwaitMotd([this] { return !m_view->Motd().IsConnecting(); });
+        return;
+    }
+    if (action != "reply") {
+        throw StepError("motd takes 'connect' or 'reply STRING'");
+    }
+    RefuseOnNetwork("motd reply");
+    const std::string bytes = ParseStringArg(args);
+    m_motdPeer->Service();
+    if (!m_motdPeer->Connected()) {
+        throw StepError("motd reply needs a connection: motd connect first");
+    }
+    m_motdPeer->Send(bytes);
+    m_motdPeer->Close();
+    AwaitMotd([this] { return !m_view->Motd().IsOpen(); });
+}
+
+void CReplaySession::AwaitMotd(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + CONNECT_WAIT;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        if (m_motdPeer) {
+            m_motdPeer->Service();
+        }
+        m_loop.RunOnce(LOOP_SLICE_MS);
+    }
+    m_loop.RunPending();
+}
+
+void CReplaySession::ShowMotd(const MotdReply& reply) {
+    m_motdText = reply.text;
+    m_motdNotice = MotdNoticeFor(reply.version);
+}
+
+void CReplaySession::MotdProgress(std::size_t received, std::size_t expected) {
+    Event("progress: " + std::to_string(received) + "/" + std::to_string(expected));
+}
+
+void CReplaySession::DumpPanel(Args args) {
+    if (args != "motd") {
+        NotBuilt("dump panel " + std::string(args));
+    }
+    if (!m_motdText) {
+        Event("(missing)");
+        return;
+    }
+    // Lines as the window's text box breaks them: at CR LF, or at a lone LF.
+    std::string_view text = *m_motdText;
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        Event(QuoteString(line));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    Event("button: " + EscapeText(m_motdNotice.buttonText) +
+          (m_motdNotice.enabled ? " (enabled)" : " (disabled)"));
 }
 
 void CReplaySession::ServicePeer() {

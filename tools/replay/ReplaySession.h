@@ -4,6 +4,8 @@
 
 #include "connection/ChildView.h"
 #include "connection/SessionObserver.h"
+#include "motd/MotdClient.h"
+#include "motd/MotdNotice.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
 #include "platform/Shell.h"
@@ -15,8 +17,10 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,7 +38,8 @@ class CReplaySession : private UiHost,
                        private ByteSink,
                        private SoundPlayer,
                        private Shell,
-                       private SessionObserver {
+                       private SessionObserver,
+                       private MotdHost {
 public:
     CReplaySession(std::ostream& out, bool bench, bool network);
     ~CReplaySession() override;
@@ -101,6 +106,10 @@ private:
     void DumpList(Args args);
     void DumpVars(Args args);
     void DumpLog(Args args);
+    void DumpPanel(Args args);
+    // The message-of-the-day steps: connect, reply.
+    void StepMotd(Args args);
+    void AwaitMotd(const std::function<bool()>& done);
     void StepSave(Args args);
     void StepLoad(Args args);
 
@@ -134,6 +143,9 @@ private:
     void OnLineCompleted(const ScreenRecord& record) override;
     void OnBytesSent(std::string_view bytes) override;
     void NavigateWebView(std::string_view address) override;
+    // MotdHost
+    void ShowMotd(const MotdReply& reply) override;
+    void MotdProgress(std::size_t received, std::size_t expected) override;
 
     std::ostream& m_out;
     bool m_bench;
@@ -149,4 +161,8 @@ private:
     // The folder of the scenario file being run; recvfile paths are relative to it.
     std::filesystem::path m_folder;
     std::vector<ReplayHilite> m_hilites;
+    // The message-of-the-day server, and the window as the last reply left it.
+    std::unique_ptr<CReplayPeer> m_motdPeer;
+    std::optional<std::string> m_motdText;
+    MotdNotice m_motdNotice;
 };

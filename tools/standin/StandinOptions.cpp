@@ -31,6 +31,7 @@ const char* StandinUsage() {
            "A small game server to try a MUD client against.\n"
            "\n"
            "  --port N          MUD port to listen on (default 4000; 0 picks a free one)\n"
+           "  --motd-port N     also serve the message of the day on port N (0 picks one)\n"
            "  --bind ADDR       address to listen on (default 127.0.0.1)\n"
            "  --mccp MODE       compression offered: none, v1, v2 or both (default v2)\n"
            "  --verbose         log telnet negotiation and every command\n"
@@ -46,7 +47,7 @@ std::optional<StandinOptions> ParseStandinOptions(int argc, char** argv, std::st
             options.help = true;
         } else if (arg == "--verbose" || arg == "-v") {
             options.verbose = true;
-        } else if (arg == "--port" && hasValue) {
+        } else if ((arg == "--port" || arg == "--motd-port") && hasValue) {
             const std::string_view value = argv[++i];
             unsigned port = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
@@ -54,7 +55,11 @@ std::optional<StandinOptions> ParseStandinOptions(int argc, char** argv, std::st
                 error = "bad port: " + std::string(value);
                 return std::nullopt;
             }
-            options.port = static_cast<std::uint16_t>(port);
+            if (arg == "--port") {
+                options.port = static_cast<std::uint16_t>(port);
+            } else {
+                options.motdPort = static_cast<std::uint16_t>(port);
+            }
         } else if (arg == "--bind" && hasValue) {
             options.bindAddress = argv[++i];
         } else if (arg == "--mccp" && hasValue) {

@@ -12,6 +12,8 @@ struct StandinOptions {
     // 0 lets the system pick a free port; the chosen one is printed at start.
     std::uint16_t port = DEFAULT_PORT;
     std::string bindAddress = "127.0.0.1";
+    // The message-of-the-day port; none unless asked for (0 picks a free one).
+    std::optional<std::uint16_t> motdPort;
     MccpMode mccp = MccpMode::V2;
     bool verbose = false;
     bool help = false;

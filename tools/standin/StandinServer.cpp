@@ -112,6 +112,9 @@ void CStandinServer::Run(const volatile std::sig_atomic_t& stop) {
             const short events = static_cast<short>(POLLIN | (client->WantsWrite() ? POLLOUT : 0));
             fds.push_back({client->Fd(), events, 0});
         }
+        if (m_motd != nullptr) {
+            fds.push_back({m_motd->Fd(), POLLIN, 0});
+        }
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -120,7 +123,10 @@ void CStandinServer::Run(const volatile std::sig_atomic_t& stop) {
             return;
         }
         // Clients are handled by the snapshot taken for poll; new ones wait for the next round.
-        const std::size_t polled = fds.size() - 1;
+        const std::size_t polled = m_clients.size();
+        if (m_motd != nullptr && (fds.back().revents & POLLIN)) {
+            m_motd->ServeWaiting();
+        }
         std::vector<const char*> gone(polled, nullptr);
         for (std::size_t i = 0; i < polled; ++i) {
             const short revents = fds[i + 1].revents;

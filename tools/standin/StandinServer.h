@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StandinGame.h"
+#include "StandinMotd.h"
 
 #include <csignal>
 #include <cstdint>
@@ -19,6 +20,8 @@ public:
 
     bool Listen(std::string& error);
     std::uint16_t Port() const { return m_port; }
+    // The message-of-the-day port served by the same loop; none by default.
+    void SetMotd(CStandinMotd* motd) { m_motd = motd; }
     // Serves until stop becomes non-zero (set from a signal handler).
     void Run(const volatile std::sig_atomic_t& stop);
 
@@ -35,4 +38,5 @@ private:
     int m_nextId = 1;
     CStandinGame::Clients m_clients;
     CStandinGame m_game;
+    CStandinMotd* m_motd = nullptr;
 };

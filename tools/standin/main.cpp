@@ -54,10 +54,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dezuzivoz-standin: %s\n", error.c_str());
         return 1;
     }
-    // Tests and scripts read the port from this line.
-    std::printf("dezuzivoz-standin listening on %s port %u (MCCP offered: %s)\n",
+    CStandinMotd motd(log);
+    std::string motdNote;
+    if (options->motdPort) {
+        if (!motd.Listen(options->bindAddress, *options->motdPort, error)) {
+            std::fprintf(stderr, "dezuzivoz-standin: %s\n", error.c_str());
+            return 1;
+        }
+        server.SetMotd(&motd);
+        motdNote = "; MOTD on port " + std::to_string(motd.Port());
+    }
+    // Tests and scripts read the ports from this line.
+    std::printf("dezuzivoz-standin listening on %s port %u (MCCP offered: %s%s)\n",
                 options->bindAddress.c_str(), static_cast<unsigned>(server.Port()),
-                MccpName(options->mccp));
+                MccpName(options->mccp), motdNote.c_str());
     std::fflush(stdout);
     server.Run(g_stop);
     log.Info("stopped");
