@@ -25,7 +25,9 @@ class CCommandPipeline;
 class CMudSocket;
 class InputSession;
 class SessionObserver;
+class CSideChannel;
 class CZezConfig;
+class SideChannelHost;
 class EventLoop;
 class SoundPlayer;
 class UiHost;
@@ -123,11 +125,15 @@ public:
     CSessionLog& Log() { return m_log; }
     CInputLine& InputLine() { return m_inputLine; }
     CMultiLineSend& MultiLineSend() { return m_multiLineSend; }
+    // The client-server connection and the panel state it keeps.
+    CSideChannel& Side() { return *m_pSide; }
+    const CSideChannel& Side() const { return *m_pSide; }
 
 private:
     // The adapters answer for the session through its private callbacks below.
     friend class CSessionInput;
     friend class CSessionAutomation;
+    friend class CSessionSideChannel;
 
     // The connecting worker's result, on the user-interface thread.
     void OnConnectResult(bool success, int error);
@@ -144,7 +150,7 @@ private:
     void HandOn(const std::uint8_t* bytes, std::size_t length);
     void JoinConnectThread();
     void CloseSocket();
-    // Starts the client-server connection (not available yet).
+    // Starts the client-server connection.
     void StartClientConnection();
     // Connects the timers, the log and the input line to the session.
     void WireSessionParts();
@@ -190,4 +196,7 @@ private:
     // Incoming-line automation: what it needs of this session, and the engine.
     std::unique_ptr<AutomationHost> m_pAutomationHost;
     std::unique_ptr<CAutomation> m_pAutomation;
+    // The client-server connection: what it needs of this session, and the connection.
+    std::unique_ptr<SideChannelHost> m_pSideHost;
+    std::unique_ptr<CSideChannel> m_pSide;
 };

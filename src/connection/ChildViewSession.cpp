@@ -6,6 +6,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
+#include "sidechannel/SideChannel.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void CChildView::WireSessionParts() {
     timerHooks.expandReaction = [this](std::string_view text) { return ExpandForEvent(text); };
     timerHooks.mudConnected = [this] { return m_connected; };
     timerHooks.connectClient = [this] { StartClientConnection(); };
+    timerHooks.clientConnected = [this] { return m_pSide->IsClientConnected(); };
+    timerHooks.ping = [this] { m_pSide->SendPing(); };
     m_timers.SetHooks(std::move(timerHooks));
     m_timers.StartViewTimers();
 

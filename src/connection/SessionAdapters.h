@@ -2,6 +2,7 @@
 
 #include "automation/AutomationHost.h"
 #include "input/InputSession.h"
+#include "sidechannel/SideChannelHost.h"
 
 class CChildView;
 
@@ -22,6 +23,9 @@ public:
     void ResetTicCounter() override;
     void StopTicCounter() override;
     void StartTicTimer() override;
+    void ConnectClient() override;
+    void DisconnectClient() override;
+    bool IsClientConnected() const override;
 
 private:
     CChildView& m_view;
@@ -38,6 +42,23 @@ public:
     void EchoCodeChanged(unsigned echo) override;
     void LineCompleted(const ScreenRecord& record) override;
     void NavigateWebView(std::string_view address) override;
+
+private:
+    CChildView& m_view;
+};
+
+// The session and its window as the client-server connection sees them.
+class CSessionSideChannel : public SideChannelHost {
+public:
+    explicit CSessionSideChannel(CChildView& view) : m_view(view) {}
+
+    void ShowMessage(std::string_view text, bool screen) override;
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    void PlaySound(const std::filesystem::path& file) override;
+    void StopSounds() override;
+    void PanelChanged(SidePanel panel) override;
+    std::optional<std::filesystem::path> AskSavePath(std::string_view name,
+                                                     std::string_view extension) override;
 
 private:
     CChildView& m_view;
