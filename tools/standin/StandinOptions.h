@@ -13,6 +13,8 @@ struct StandinOptions {
     std::uint16_t port = DEFAULT_PORT;
     std::string bindAddress = "127.0.0.1";
     MccpMode mccp = MccpMode::V2;
+    // The client server on the MUD port + 1.
+    bool clientServer = true;
     bool verbose = false;
     bool help = false;
 };
