@@ -36,7 +36,7 @@ std::string FixedText(const std::uint8_t* bytes, std::size_t width) {
 void SetField(std::array<char, CClientDBlock::TEXT_SIZE>& field, std::string_view text) {
     field.fill(0);
     const std::size_t n = std::min(text.size(), field.size() - 1);
-    std::memcpy(field.data(), text.data(), n);
+    std::copy_n(text.begin(), n, field.begin());
 }
 
 CClientDBlock CClientDBlock::Make(std::uint32_t type, std::string_view text1,
