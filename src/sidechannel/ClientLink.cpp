@@ -255,6 +255,7 @@ void CNetworkRun::SendQueued(int fd) {
         if (m_shared->stop.load() || !SendFrame(fd, block)) {
             return;
         }
+        m_shared->sentTotal.fetch_add(1);
     }
 }
 
@@ -369,6 +370,7 @@ int CClientLink::Send(CClientDBlock block) {
     {
         const std::lock_guard<std::mutex> guard(m_shared->lock);
         m_shared->queue.push_back(std::move(block));
+        m_shared->queuedTotal.fetch_add(1);
     }
     m_shared->Wake();
     return 1;

@@ -81,6 +81,8 @@ public:
     bool IsConnecting() const { return HasThread() && !m_shared->connected.load(); }
     // Dblocks waiting to be sent.
     std::size_t Queued() const;
+    // Every dblock queued in this run has been written to the socket.
+    bool AllSent() const { return m_shared->sentTotal.load() == m_shared->queuedTotal.load(); }
 
     // State shared with one run of the network thread; a thread left running keeps its own.
     struct Shared {
@@ -91,6 +93,9 @@ public:
         std::atomic<bool> stop{false};
         std::atomic<bool> connected{false};
         std::atomic<int> fd{-1};
+        // Dblocks queued and dblocks written to the socket in this run.
+        std::atomic<std::size_t> queuedTotal{0};
+        std::atomic<std::size_t> sentTotal{0};
         // Written to wake the thread; its read end sits in the thread's poll().
         int wakeRead = -1;
         int wakeWrite = -1;

@@ -51,6 +51,8 @@ public:
     void DisconnectClient();
     bool IsClientConnected() const { return m_connected; }
     bool IsConnecting() const { return m_link.HasThread() && !m_connected; }
+    // Everything queued on the connection has been written to it.
+    bool AllSent() const { return m_link.AllSent(); }
 
     // The connection's result and each received dblock (also called by tests directly).
     void OnClientConnect(bool ok);
@@ -80,6 +82,8 @@ public:
     void LoadHelpIndex();
 
     const SidePanelState& Panels() const { return m_panels; }
+    // Dblocks that have come off the link and been handled so far.
+    std::size_t BlocksHandled() const { return m_blocksHandled; }
 
 private:
     // ClientLinkListener: the network thread's reports.
@@ -132,6 +136,7 @@ private:
     std::function<void(const CClientDBlock&)> m_sendObserver;
     SidePanelState m_panels;
     bool m_connected = false;
+    std::size_t m_blocksHandled = 0;
     std::string m_serverHost;
     int m_port = 0;
     std::string m_user;

@@ -8,6 +8,7 @@
 #include "input/InputLine.h"
 #include "input/KeyMap.h"
 #include "platform/Tcp.h"
+#include "sidechannel/SideChannel.h"
 
 #include <sys/ioctl.h>
 
@@ -165,7 +166,11 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
         m_peer = std::make_unique<CReplayPeer>();
         m_view->SetDialer(m_peer->Dialer());
         m_view->SetResolver(CReplayPeer::Resolver());
+        m_clientPeer = std::make_unique<CReplayPeer>();
+        m_view->Side().SetDialer(m_clientPeer->Dialer());
+        m_view->Side().SetResolver(CReplayPeer::Resolver());
     }
+    m_view->Side().SetSendObserver([this](const CClientDBlock& block) { OnClientSend(block); });
 }
 
 CReplaySession::~CReplaySession() = default;
@@ -198,6 +203,7 @@ void CReplaySession::RunFile(const std::filesystem::path& path) {
             RunStep(line);
             // What the step made the client send is read off its socket.
             ServicePeer();
+            ServiceClientPeer();
         } catch (const StepError& error) {
             throw StepError(path.string() + ":" + std::to_string(number) + ": " + error.what());
         }
@@ -224,7 +230,7 @@ const CReplaySession::NamedHandler CReplaySession::STEPS[] = {
     {"tick", &CReplaySession::StepTick},
     {"select", &CReplaySession::StepSelect},
     {"hilite", &CReplaySession::StepHilite},
-    {"client", nullptr},
+    {"client", &CReplaySession::StepClient},
     {"panel", nullptr},
     {"editor", nullptr},
     {"motd", nullptr},
@@ -240,8 +246,8 @@ const CReplaySession::NamedHandler CReplaySession::DUMPS[] = {
     {"vars", &CReplaySession::DumpVars},
     {"log", &CReplaySession::DumpLog},
     {"route", nullptr},
-    {"panel", nullptr},
-    {"file", nullptr},
+    {"panel", &CReplaySession::DumpPanel},
+    {"file", &CReplaySession::DumpFile},
 };
 
 void CReplaySession::RunStep(std::string_view line) {
@@ -556,7 +562,7 @@ void CReplaySession::Event(std::string_view line) {
 }
 
 void CReplaySession::StatusLine(std::string_view text) {
-    Event("status: " + EscapeText(text));
+    Event("status: " + EscapeText(WithoutInstallDir(text)));
 }
 
 void CReplaySession::MessageBox(std::string_view text, std::string_view /*caption*/) {
@@ -618,7 +624,7 @@ long CReplaySession::Send(const std::uint8_t* /*bytes*/, std::size_t length) {
 }
 
 void CReplaySession::PlayFile(std::string_view path) {
-    Event("sound: " + EscapeText(path));
+    Event("sound: " + EscapeText(WithoutInstallDir(path)));
 }
 
 void CReplaySession::Beep(int hz, int ms) {

@@ -11,6 +11,7 @@
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 #include "screen/HiliteLookup.h"
+#include "sidechannel/ClientDBlock.h"
 
 #include <cstdint>
 #include <deque>
@@ -103,11 +104,25 @@ private:
     void DumpLog(Args args);
     void StepSave(Args args);
     void StepLoad(Args args);
+    // The client-server connection's steps and the panel dumps (ReplayClient.cpp).
+    void StepClient(Args args);
+    void ClientConnect();
+    void ClientDeliver(std::string_view frame, bool wholeBlock);
+    void ClientClose();
+    // Runs the loop until every dblock the client queued has gone out.
+    void AwaitClientSends();
+    void ServiceClientPeer();
+    void OnClientSend(const CClientDBlock& block);
+    void DumpPanel(Args args);
+    void DumpFile(Args args);
 
     void Receive(std::string_view bytes);
     // One read's bytes through the peer's socket.
     void Deliver(std::string_view chunk);
     void Event(std::string_view line);
+    // The text with the install directory, which differs from run to run, written
+    // "<install>" (ReplayClient.cpp).
+    std::string WithoutInstallDir(std::string_view text) const;
 
     // UiHost
     void StatusLine(std::string_view text) override;
@@ -134,6 +149,7 @@ private:
     void OnLineCompleted(const ScreenRecord& record) override;
     void OnBytesSent(std::string_view bytes) override;
     void NavigateWebView(std::string_view address) override;
+    void OnSidePanelChanged(SidePanel panel) override;
 
     std::ostream& m_out;
     bool m_bench;
@@ -145,6 +161,9 @@ private:
     CPollEventLoop m_loop;
     std::unique_ptr<CReplayPeer> m_peer;
     std::unique_ptr<CChildView> m_view;
+    // The in-process client server, and the progress pane's text as last reported.
+    std::unique_ptr<CReplayPeer> m_clientPeer;
+    std::string m_progressText;
     bool m_connectStepRan = false;
     // The folder of the scenario file being run; recvfile paths are relative to it.
     std::filesystem::path m_folder;

@@ -1,0 +1,260 @@
+// The runner's steps for the client-server connection, and the dumps of what it fed.
+
+#include "ReplaySession.h"
+#include "ScenarioText.h"
+
+#include "sidechannel/SideChannel.h"
+
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+constexpr auto CLIENT_WAIT = std::chrono::seconds(5);
+// A malformed frame may be taken in without anything to show for it: the runner gives
+// the link this long to react.
+constexpr auto FRAME_SETTLE = std::chrono::milliseconds(100);
+constexpr int LOOP_SLICE_MS = 10;
+constexpr std::string_view INSTALL_MARK = "<install>";
+
+std::string_view SkipBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+std::string_view Word(std::string_view& text) {
+    text = SkipBlanks(text);
+    const std::size_t end = text.find_first_of(" \t");
+    const std::string_view word = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end);
+    return word;
+}
+
+// The STRINGs of a step, in order.
+std::vector<std::string> Strings(std::string_view text) {
+    std::vector<std::string> out;
+    for (text = SkipBlanks(text); !text.empty(); text = SkipBlanks(text)) {
+        std::size_t pos = 0;
+        std::optional<std::string> value = ParseString(text, pos);
+        if (!value) {
+            throw StepError("bad string: " + std::string(text));
+        }
+        out.push_back(std::move(*value));
+        text = text.substr(pos);
+    }
+    return out;
+}
+
+std::uint32_t ParseType(std::string_view word) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size()) {
+        throw StepError("bad dblock type: " + std::string(word));
+    }
+    return value;
+}
+
+std::string FrameOf(std::uint32_t type, const std::vector<std::string>& texts,
+                    std::string_view payload) {
+    CClientDBlock block =
+        CClientDBlock::Make(type, texts.empty() ? "" : texts[0], texts.size() < 2 ? "" : texts[1]);
+    block.payload.assign(payload.begin(), payload.end());
+    const std::vector<std::uint8_t> bytes = EncodeFrame(block);
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace
+
+void CReplaySession::StepClient(Args args) {
+    if (m_network) {
+        throw StepError("client is refused with --network");
+    }
+    const std::string_view action = Word(args);
+    if (action == "connect") {
+        ClientConnect();
+    } else if (action == "recv") {
+        const std::uint32_t type = ParseType(Word(args));
+        const std::vector<std::string> texts = Strings(args);
+        if (texts.size() > 3) {
+            throw StepError("client recv takes at most three strings");
+        }
+        ClientDeliver(FrameOf(type, texts, texts.size() == 3 ? texts[2] : ""), true);
+    } else if (action == "recvfile") {
+        const std::uint32_t type = ParseType(Word(args));
+        std::vector<std::string> texts = Strings(args);
+        if (texts.size() != 3) {
+            throw StepError("client recvfile needs two strings and a path");
+        }
+        std::ifstream in(m_folder / texts[2], std::ios::binary);
+        if (!in) {
+            throw StepError("cannot read '" + texts[2] + "'");
+        }
+        const std::string payload{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        ClientDeliver(FrameOf(type, texts, payload), true);
+    } else if (action == "frame") {
+        const std::vector<std::string> texts = Strings(args);
+        if (texts.size() != 1) {
+            throw StepError("client frame needs one string");
+        }
+        ClientDeliver(texts[0], false);
+    } else if (action == "close") {
+        ClientClose();
+    } else {
+        throw StepError("unknown client step '" + std::string(action) + "'");
+    }
+}
+
+void CReplaySession::AwaitClientSends() {
+    CSideChannel& side = m_view->Side();
+    const auto deadline = std::chrono::steady_clock::now() + CLIENT_WAIT;
+    while (side.IsClientConnected() && !side.AllSent() &&
+           std::chrono::steady_clock::now() < deadline) {
+        m_loop.RunOnce(LOOP_SLICE_MS);
+        ServiceClientPeer();
+    }
+    m_loop.RunPending();
+    ServiceClientPeer();
+}
+
+void CReplaySession::ClientConnect() {
+    m_clientPeer->ExpectSocks(m_config.SocksEnabled != 0);
+    CSideChannel& side = m_view->Side();
+    side.ConnectClient();
+    const auto deadline = std::chrono::steady_clock::now() + CLIENT_WAIT;
+    while (side.IsConnecting() && std::chrono::steady_clock::now() < deadline) {
+        ServiceClientPeer();
+        m_loop.RunOnce(LOOP_SLICE_MS);
+    }
+    m_loop.RunPending();
+    AwaitClientSends();
+}
+
+void CReplaySession::ClientDeliver(std::string_view frame, bool wholeBlock) {
+    CSideChannel& side = m_view->Side();
+    if (!side.IsClientConnected() || !m_clientPeer->Send(frame)) {
+        throw StepError("the client is not connected");
+    }
+    const std::size_t before = side.BlocksHandled();
+    const auto start = std::chrono::steady_clock::now();
+    while (side.IsClientConnected() && std::chrono::steady_clock::now() < start + CLIENT_WAIT) {
+        if (wholeBlock && side.BlocksHandled() > before) {
+            break;
+        }
+        if (!wholeBlock && std::chrono::steady_clock::now() > start + FRAME_SETTLE) {
+            break;
+        }
+        m_loop.RunOnce(LOOP_SLICE_MS);
+        ServiceClientPeer();
+    }
+    // A link that ended reports it once its thread is gone.
+    while (side.IsConnecting() && std::chrono::steady_clock::now() < start + CLIENT_WAIT) {
+        m_loop.RunOnce(LOOP_SLICE_MS);
+    }
+    m_loop.RunPending();
+    AwaitClientSends();
+}
+
+void CReplaySession::ClientClose() {
+    CSideChannel& side = m_view->Side();
+    m_clientPeer->Close();
+    const auto deadline = std::chrono::steady_clock::now() + CLIENT_WAIT;
+    while ((side.IsClientConnected() || side.IsConnecting()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        m_loop.RunOnce(LOOP_SLICE_MS);
+    }
+    m_loop.RunPending();
+}
+
+std::string CReplaySession::WithoutInstallDir(std::string_view text) const {
+    const std::string folder = m_config.InstallDir().string();
+    std::string out(text);
+    if (folder.empty() || folder == ".") {
+        return out;
+    }
+    for (std::size_t at = out.find(folder); at != std::string::npos;
+         at = out.find(folder, at + INSTALL_MARK.size())) {
+        out.replace(at, folder.size(), INSTALL_MARK);
+    }
+    return out;
+}
+
+void CReplaySession::ServiceClientPeer() {
+    if (m_clientPeer) {
+        m_clientPeer->Service();
+    }
+}
+
+void CReplaySession::OnClientSend(const CClientDBlock& block) {
+    const std::string payload(block.payload.begin(), block.payload.end());
+    Event("C> " + std::to_string(block.type) + " " + QuoteString(block.Text1()) + " " +
+          QuoteString(block.Text2()) + " " + QuoteString(payload));
+}
+
+void CReplaySession::OnSidePanelChanged(SidePanel panel) {
+    if (panel != SidePanel::Progress) {
+        return;
+    }
+    const std::string text = m_view->Side().Panels().ProgressText();
+    if (text != m_progressText) {
+        m_progressText = text;
+        Event("progress: " + EscapeText(text));
+    }
+}
+
+void CReplaySession::DumpPanel(Args args) {
+    const std::string_view name = Word(args);
+    const SidePanelState& panels = m_view->Side().Panels();
+    const auto lines = [this](const std::vector<std::string>& entries) {
+        for (const std::string& entry : entries) {
+            Event(QuoteString(entry));
+        }
+    };
+    if (name == "helplist") {
+        lines(panels.helpTopics);
+    } else if (name == "messages") {
+        lines(panels.messages);
+    } else if (name == "soundlist") {
+        lines(panels.soundList);
+    } else if (name == "boards") {
+        for (const BoardRecord& board : panels.boards) {
+            Event(QuoteString(board.name));
+        }
+    } else if (name == "datetime") {
+        Event(QuoteString(panels.dateTime));
+    } else if (name == "ping") {
+        Event(QuoteString(panels.pingText));
+    } else if (name == "map") {
+        for (int row = 0; row < SidePanelState::MAP_ROWS; ++row) {
+            std::ostringstream line;
+            line << std::hex;
+            for (int column = 0; column < SidePanelState::MAP_COLUMNS; ++column) {
+                line << (column == 0 ? "" : " ")
+                     << static_cast<std::uint32_t>(panels.MapCell(row, column));
+            }
+            Event(line.str());
+        }
+    } else {
+        throw StepError("panel '" + std::string(name) + "' is not available in this version");
+    }
+}
+
+void CReplaySession::DumpFile(Args args) {
+    const std::string path(SkipBlanks(args));
+    std::ifstream in(m_config.InstallDir() / path, std::ios::binary);
+    if (path.empty() || !in) {
+        Event("(missing)");
+        return;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        Event(QuoteString(line));
+    }
+}
