@@ -174,6 +174,7 @@ void CNetworkRun::Loop(int fd) {
             }
         }
         if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !ReadAvailable(fd)) {
+            Debug("Readdblock() failed...");
             m_shared->connected.store(false);
         }
     }
@@ -192,7 +193,6 @@ bool CNetworkRun::ReadAvailable(int fd) {
                 return true;
             }
             Debug("Receive error (fatal)...");
-            Debug("Readdblock() failed...");
             return false;
         }
         std::size_t offset = 0;
