@@ -3,8 +3,10 @@
 #include "ReplaySession.h"
 #include "ScenarioText.h"
 
+#include "screen/MudScreen.h"
 #include "sidechannel/SideChannel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -20,6 +22,9 @@ constexpr auto CLIENT_WAIT = std::chrono::seconds(5);
 constexpr auto FRAME_SETTLE = std::chrono::milliseconds(100);
 constexpr int LOOP_SLICE_MS = 10;
 constexpr std::string_view INSTALL_MARK = "<install>";
+// A panel's screen is laid out as the Main MudScreen's default.
+constexpr int PANEL_COLUMNS = 81;
+constexpr int PANEL_ROWS = 24;
 
 std::string_view SkipBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -48,6 +53,21 @@ std::vector<std::string> Strings(std::string_view text) {
     }
     return out;
 }
+
+struct TextPanel {
+    std::string_view name;
+    std::string SidePanelState::*text;
+};
+
+constexpr TextPanel TEXT_PANELS[] = {
+    {"who", &SidePanelState::who},
+    {"channel", &SidePanelState::channel},
+    {"inventory", &SidePanelState::inventory},
+    {"equipment", &SidePanelState::equipment},
+    {"idtext", &SidePanelState::identifyText},
+    {"helptext", &SidePanelState::helpText},
+    {"msgtext", &SidePanelState::messageText},
+};
 
 std::uint32_t ParseType(std::string_view word) {
     std::uint32_t value = 0;
@@ -214,7 +234,31 @@ void CReplaySession::DumpPanel(Args args) {
             Event(QuoteString(entry));
         }
     };
-    if (name == "helplist") {
+    for (const TextPanel& panel : TEXT_PANELS) {
+        if (panel.name == name) {
+            // The panel's screen: the text through a screen of its own that answers nobody.
+            CMudScreen screen(m_config);
+            screen.ApplyScrollLines();
+            screen.Layout(PANEL_COLUMNS * screen.ChWidth, PANEL_ROWS * screen.ChHeight);
+            screen.AddText(panels.*panel.text);
+            for (int row = 0; row <= screen.m_bufRow; ++row) {
+                Event("|" + EscapeText(screen.RowString(row)));
+            }
+            return;
+        }
+    }
+    if (name == "idlist") {
+        std::vector<std::string> files;
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(m_config.InstallDir() / "objids", error)) {
+            if (entry.path().extension() == ".id") {
+                files.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        lines(files);
+    } else if (name == "helplist") {
         lines(panels.helpTopics);
     } else if (name == "messages") {
         lines(panels.messages);
