@@ -96,6 +96,10 @@ void CSessionSideChannel::PanelChanged(SidePanel panel) {
         m_view.m_observer->OnSidePanelChanged(panel);
     }
 }
+std::optional<std::string> CSessionSideChannel::AskText(std::string_view prompt,
+                                                        std::string_view initial) {
+    return m_view.m_ui.AskText(prompt, initial);
+}
 std::optional<std::filesystem::path> CSessionSideChannel::AskSavePath(std::string_view name,
                                                                       std::string_view extension) {
     if (m_view.m_observer == nullptr) {

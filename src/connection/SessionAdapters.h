@@ -57,6 +57,7 @@ public:
     void PlaySound(const std::filesystem::path& file) override;
     void StopSounds() override;
     void PanelChanged(SidePanel panel) override;
+    std::optional<std::string> AskText(std::string_view prompt, std::string_view initial) override;
     std::optional<std::filesystem::path> AskSavePath(std::string_view name,
                                                      std::string_view extension) override;
 

@@ -233,6 +233,29 @@ void CSideChannel::PostMessage(std::string_view heading) {
     }
 }
 
+void CSideChannel::PostNewMessage() {
+    if (!m_panels.openBoard) {
+        return;
+    }
+    if (const std::optional<std::string> heading =
+            m_host.AskText("Enter the message heading:", "<no heading>")) {
+        PostMessage(*heading);
+    }
+}
+
+void CSideChannel::PostReply() {
+    const int selected = m_panels.selectedMessage;
+    if (!m_panels.openBoard || selected < 0 ||
+        static_cast<std::size_t>(selected) >= m_panels.messages.size()) {
+        return;
+    }
+    const std::string initial = "re: " + m_panels.messages[static_cast<std::size_t>(selected)];
+    if (const std::optional<std::string> heading =
+            m_host.AskText("Enter the message heading:", initial)) {
+        PostMessage(*heading);
+    }
+}
+
 void CSideChannel::RequestSoundList() {
     Send(CClientDBlock::Make(dblock::SOUND_LIST_REQUEST));
 }

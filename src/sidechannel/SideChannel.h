@@ -72,6 +72,9 @@ public:
     void ReadMessage(int position);
     void DeleteMessage(int position);
     void PostMessage(std::string_view heading);
+    // "Post Message" and "Post Message Reply": the heading asked for, then posted.
+    void PostNewMessage();
+    void PostReply();
     void RequestSoundList();
     void RequestSoundDownload(std::string_view name);
     // "Done" in the server-requested editor, and the editor closed without it.

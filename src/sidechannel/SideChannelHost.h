@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // What the client-server connection needs from its session and window. The first is the
@@ -23,6 +24,11 @@ public:
     virtual void StopSounds() {}
     // A part of the panel state changed: its window redraws it.
     virtual void PanelChanged(SidePanel /*panel*/) {}
+    // An input box with a prompt and a starting text; nullopt: Cancel.
+    virtual std::optional<std::string> AskText(std::string_view /*prompt*/,
+                                               std::string_view /*initial*/) {
+        return std::nullopt;
+    }
     // The save-file dialog for a file the server offers (its name, default extension,
     // overwrite prompt); nullopt: Cancel.
     virtual std::optional<std::filesystem::path> AskSavePath(std::string_view /*name*/,

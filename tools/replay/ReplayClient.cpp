@@ -141,6 +141,68 @@ void CReplaySession::AwaitClientSends() {
     ServiceClientPeer();
 }
 
+void CReplaySession::StepPanel(Args args) {
+    const std::string panel(Word(args));
+    const std::string action(Word(args));
+    const std::string_view number = Word(args);
+    int n = -1;
+    if (!number.empty()) {
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);
+        if (error != std::errc() || end != number.data() + number.size() || n < 0) {
+            throw StepError("bad list position: " + std::string(number));
+        }
+    }
+    CSideChannel& side = m_view->Side();
+    const SidePanelState& panels = side.Panels();
+    const std::string step = panel + " " + action;
+    const auto entry = [n](const std::vector<std::string>& list) -> std::optional<std::string> {
+        if (n < 0 || static_cast<std::size_t>(n) >= list.size()) {
+            return std::nullopt;
+        }
+        return list[static_cast<std::size_t>(n)];
+    };
+    if (step == "boards index") {
+        side.RequestBoardIndex();
+    } else if (step == "boards select") {
+        side.OpenBoard(static_cast<std::size_t>(n));
+    } else if (step == "messages select") {
+        side.ReadMessage(n);
+    } else if (step == "boards post") {
+        side.PostNewMessage();
+    } else if (step == "boards reply") {
+        side.PostReply();
+    } else if (step == "boards delete") {
+        side.DeleteMessage(panels.selectedMessage);
+    } else if (step == "help index") {
+        side.RequestHelpIndex();
+    } else if (step == "help select") {
+        if (const std::optional<std::string> topic = entry(panels.helpTopics)) {
+            side.RequestHelpFile(*topic);
+        }
+    } else if (step == "sounds request") {
+        side.RequestSoundList();
+    } else if (step == "sounds select") {
+        m_selectedSound = entry(panels.soundList).value_or("");
+    } else if (step == "sounds download") {
+        side.RequestSoundDownload(m_selectedSound);
+    } else {
+        throw StepError("panel '" + step + "' is not available in this version");
+    }
+    AwaitClientSends();
+}
+
+void CReplaySession::StepEditor(Args args) {
+    if (Word(args) != "done") {
+        throw StepError("editor takes done STRING");
+    }
+    const std::vector<std::string> texts = Strings(args);
+    if (texts.size() != 1) {
+        throw StepError("editor done needs one string");
+    }
+    m_view->Side().FinishEdit(texts[0]);
+    AwaitClientSends();
+}
+
 void CReplaySession::ClientConnect() {
     m_clientPeer->ExpectSocks(m_config.SocksEnabled != 0);
     CSideChannel& side = m_view->Side();

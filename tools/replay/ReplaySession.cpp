@@ -231,8 +231,8 @@ const CReplaySession::NamedHandler CReplaySession::STEPS[] = {
     {"select", &CReplaySession::StepSelect},
     {"hilite", &CReplaySession::StepHilite},
     {"client", &CReplaySession::StepClient},
-    {"panel", nullptr},
-    {"editor", nullptr},
+    {"panel", &CReplaySession::StepPanel},
+    {"editor", &CReplaySession::StepEditor},
     {"motd", nullptr},
 };
 

@@ -106,6 +106,8 @@ private:
     void StepLoad(Args args);
     // The client-server connection's steps and the panel dumps (ReplayClient.cpp).
     void StepClient(Args args);
+    void StepPanel(Args args);
+    void StepEditor(Args args);
     void ClientConnect();
     void ClientDeliver(std::string_view frame, bool wholeBlock);
     void ClientClose();
@@ -164,6 +166,8 @@ private:
     // The in-process client server, and the progress pane's text as last reported.
     std::unique_ptr<CReplayPeer> m_clientPeer;
     std::string m_progressText;
+    // The entry selected in the sound list window.
+    std::string m_selectedSound;
     bool m_connectStepRan = false;
     // The folder of the scenario file being run; recvfile paths are relative to it.
     std::filesystem::path m_folder;
