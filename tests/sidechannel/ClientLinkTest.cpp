@@ -149,6 +149,43 @@ TEST_F(ClientLink, ARefusedConnectFailsAndCanBeRetried) {
     EXPECT_EQ(screenLines.back(), "DezUzivoz: Disconnecting ...");
 }
 
+TEST_F(ClientLink, SocksRepliesDecideTheConnection) {
+    struct Case {
+        char code;
+        const char* status;
+        bool connects;
+    };
+    const Case cases[] = {
+        {90, "(C) SOCKS connection success...", true},
+        {91, "(C) SOCKS connection failed/rejected (91).", false},
+        {92, "(C) SOCKS connection failed/rejected - no identd on client (92).", false},
+        {93, "(C) SOCKS connection failed/rejected - mismatched userids (93).", false},
+        {42, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        LoopbackServer proxy;
+        config.SocksEnabled = 1;
+        config.SocksIp = "127.0.0.1";
+        config.SocksPort = proxy.Port();
+        status.clear();
+        side.ConnectClient();
+        ASSERT_TRUE(proxy.Accept());
+        const std::string request = proxy.Read(8 + 5);
+        ASSERT_EQ(request.size(), 13u);
+        EXPECT_EQ(request.substr(0, 2), std::string("\x04\x01", 2));
+        EXPECT_EQ(U32(request, 4), 0x0100007fu) << "127.0.0.1";
+        EXPECT_EQ(request.substr(8), std::string("hero\0", 5)) << "the user id and its 0 byte";
+        proxy.Send(std::string("\0", 1) + c.code + std::string(6, '\0'));
+        ASSERT_TRUE(RunUntil([&] { return !side.IsConnecting(); }));
+        EXPECT_EQ(side.IsClientConnected(), c.connects) << int{c.code};
+        const bool shown =
+            std::find(status.begin(), status.end(), c.status ? c.status : "") != status.end();
+        EXPECT_EQ(shown, c.status != nullptr) << int{c.code};
+        side.DisconnectClient();
+        ASSERT_TRUE(RunUntil([&] { return !side.IsConnecting() && !side.IsClientConnected(); }));
+    }
+}
+
 TEST_F(ClientLink, ConnectsThroughASocksProxy) {
     if (!std::filesystem::exists(dante::DANTED)) {
         GTEST_SKIP() << "dante-server is not installed";
