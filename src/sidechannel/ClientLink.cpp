@@ -205,6 +205,7 @@ bool CNetworkRun::ReadAvailable(int fd) {
                 return false;
             }
         }
+        m_shared->bytesHandled.fetch_add(static_cast<std::size_t>(n));
     }
     return true;
 }

@@ -79,10 +79,14 @@ public:
     bool HasThread() const { return m_worker.Running(); }
     // The thread is still connecting.
     bool IsConnecting() const { return HasThread() && !m_shared->connected.load(); }
+    // Stop was asked and the network thread has not yet ended.
+    bool Stopping() const { return HasThread() && m_shared->stop.load(); }
     // Dblocks waiting to be sent.
     std::size_t Queued() const;
     // Every dblock queued in this run has been written to the socket.
     bool AllSent() const { return m_shared->sentTotal.load() == m_shared->queuedTotal.load(); }
+    // Bytes of this run read and passed on (their dblocks and reports posted).
+    std::size_t BytesHandled() const { return m_shared->bytesHandled.load(); }
 
     // State shared with one run of the network thread; a thread left running keeps its own.
     struct Shared {
@@ -96,6 +100,8 @@ public:
         // Dblocks queued and dblocks written to the socket in this run.
         std::atomic<std::size_t> queuedTotal{0};
         std::atomic<std::size_t> sentTotal{0};
+        // Bytes read off the socket whose dblocks and reports have been posted.
+        std::atomic<std::size_t> bytesHandled{0};
         // Written to wake the thread; its read end sits in the thread's poll().
         int wakeRead = -1;
         int wakeWrite = -1;

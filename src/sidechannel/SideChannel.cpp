@@ -135,7 +135,6 @@ void CSideChannel::OnLinkConnect(bool connected) {
 
 void CSideChannel::OnLinkDBlock(CClientDBlock block) {
     OnClientDBlock(block);
-    ++m_blocksHandled;
 }
 
 void CSideChannel::OnLinkProgress(std::size_t received, std::size_t expected) {

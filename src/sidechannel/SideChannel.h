@@ -51,6 +51,8 @@ public:
     void DisconnectClient();
     bool IsClientConnected() const { return m_connected; }
     bool IsConnecting() const { return m_link.HasThread() && !m_connected; }
+    // A disconnect is under way: the connection reports its end soon.
+    bool IsStopping() const { return m_link.Stopping(); }
     // Everything queued on the connection has been written to it.
     bool AllSent() const { return m_link.AllSent(); }
 
@@ -85,8 +87,8 @@ public:
     void LoadHelpIndex();
 
     const SidePanelState& Panels() const { return m_panels; }
-    // Dblocks that have come off the link and been handled so far.
-    std::size_t BlocksHandled() const { return m_blocksHandled; }
+    // Bytes the connection has read and passed on so far (since it connected).
+    std::size_t BytesReceived() const { return m_link.BytesHandled(); }
 
 private:
     // ClientLinkListener: the network thread's reports.
@@ -139,7 +141,6 @@ private:
     std::function<void(const CClientDBlock&)> m_sendObserver;
     SidePanelState m_panels;
     bool m_connected = false;
-    std::size_t m_blocksHandled = 0;
     std::string m_serverHost;
     int m_port = 0;
     std::string m_user;

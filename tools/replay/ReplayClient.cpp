@@ -17,9 +17,6 @@
 namespace {
 
 constexpr auto CLIENT_WAIT = std::chrono::seconds(5);
-// A malformed frame may be taken in without anything to show for it: the runner gives
-// the link this long to react.
-constexpr auto FRAME_SETTLE = std::chrono::milliseconds(100);
 constexpr int LOOP_SLICE_MS = 10;
 constexpr std::string_view INSTALL_MARK = "<install>";
 // A panel's screen is laid out as the Main MudScreen's default.
@@ -102,7 +99,7 @@ void CReplaySession::StepClient(Args args) {
         if (texts.size() > 3) {
             throw StepError("client recv takes at most three strings");
         }
-        ClientDeliver(FrameOf(type, texts, texts.size() == 3 ? texts[2] : ""), true);
+        ClientDeliver(FrameOf(type, texts, texts.size() == 3 ? texts[2] : ""));
     } else if (action == "recvfile") {
         const std::uint32_t type = ParseType(Word(args));
         std::vector<std::string> texts = Strings(args);
@@ -115,13 +112,13 @@ void CReplaySession::StepClient(Args args) {
         }
         const std::string payload{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
-        ClientDeliver(FrameOf(type, texts, payload), true);
+        ClientDeliver(FrameOf(type, texts, payload));
     } else if (action == "frame") {
         const std::vector<std::string> texts = Strings(args);
         if (texts.size() != 1) {
             throw StepError("client frame needs one string");
         }
-        ClientDeliver(texts[0], false);
+        ClientDeliver(texts[0]);
     } else if (action == "close") {
         ClientClose();
     } else {
@@ -136,6 +133,10 @@ void CReplaySession::AwaitClientSends() {
            std::chrono::steady_clock::now() < deadline) {
         m_loop.RunOnce(LOOP_SLICE_MS);
         ServiceClientPeer();
+    }
+    // A disconnect the step caused is seen through to its end.
+    while (side.IsStopping() && std::chrono::steady_clock::now() < deadline) {
+        m_loop.RunOnce(LOOP_SLICE_MS);
     }
     m_loop.RunPending();
     ServiceClientPeer();
@@ -216,23 +217,20 @@ void CReplaySession::ClientConnect() {
     AwaitClientSends();
 }
 
-void CReplaySession::ClientDeliver(std::string_view frame, bool wholeBlock) {
+void CReplaySession::ClientDeliver(std::string_view frame) {
     CSideChannel& side = m_view->Side();
+    const std::size_t target = side.BytesReceived() + frame.size();
     if (!side.IsClientConnected() || !m_clientPeer->Send(frame)) {
         throw StepError("the client is not connected");
     }
-    const std::size_t before = side.BlocksHandled();
+    // Every byte read and passed on, or the connection ended over them.
     const auto start = std::chrono::steady_clock::now();
-    while (side.IsClientConnected() && std::chrono::steady_clock::now() < start + CLIENT_WAIT) {
-        if (wholeBlock && side.BlocksHandled() > before) {
-            break;
-        }
-        if (!wholeBlock && std::chrono::steady_clock::now() > start + FRAME_SETTLE) {
-            break;
-        }
+    while (side.IsClientConnected() && side.BytesReceived() < target &&
+           std::chrono::steady_clock::now() < start + CLIENT_WAIT) {
         m_loop.RunOnce(LOOP_SLICE_MS);
         ServiceClientPeer();
     }
+    m_loop.RunPending();
     // A link that ended reports it once its thread is gone.
     while (side.IsConnecting() && std::chrono::steady_clock::now() < start + CLIENT_WAIT) {
         m_loop.RunOnce(LOOP_SLICE_MS);

@@ -109,9 +109,10 @@ private:
     void StepPanel(Args args);
     void StepEditor(Args args);
     void ClientConnect();
-    void ClientDeliver(std::string_view frame, bool wholeBlock);
+    void ClientDeliver(std::string_view frame);
     void ClientClose();
-    // Runs the loop until every dblock the client queued has gone out.
+    // Runs the loop until every dblock the client queued has gone out, and until a
+    // disconnect under way has ended.
     void AwaitClientSends();
     void ServiceClientPeer();
     void OnClientSend(const CClientDBlock& block);
