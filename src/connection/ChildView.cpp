@@ -10,6 +10,7 @@
 #include "platform/Tcp.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
+#include "sidechannel/SideChannel.h"
 
 #include <algorithm>
 #include <sys/socket.h>
@@ -40,11 +41,15 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     m_pAutomationHost = std::make_unique<CSessionAutomation>(*this);
     m_pAutomation = std::make_unique<CAutomation>(config, m_screen, *m_pAutomationHost, m_captures);
     m_pMotd = std::make_unique<CMotdClient>(config, ui, loop, m_screen);
+    m_pSideHost = std::make_unique<CSessionSideChannel>(*this);
+    m_pSide = std::make_unique<CSideChannel>(config, *m_pSideHost, loop);
     ApplySettings();
     WireSessionParts();
 }
 
 CChildView::~CChildView() {
+    // The client connection's thread reports through the session: it goes first.
+    m_pSide.reset();
     CloseSocket();
     JoinConnectThread();
 }
@@ -188,13 +193,13 @@ void CChildView::AutoConnect() {
         m_autoConnecting = true;
         Connect();
     }
-    if (m_config.AutoClientCheck && !m_config.AutoClientWait) {
+    if (m_config.AutoClientCheck && !m_config.AutoClientWait && !m_pSide->IsClientConnected()) {
         StartClientConnection();
     }
 }
 
 void CChildView::StartClientConnection() {
-    ShowMessage("DezUzivoz: The client connection is not available in this version.", false);
+    m_pSide->ConnectClient();
 }
 
 void CChildView::ShowInWebView(std::string_view address) {

@@ -26,7 +26,9 @@ class CCommandPipeline;
 class CMudSocket;
 class InputSession;
 class SessionObserver;
+class CSideChannel;
 class CZezConfig;
+class SideChannelHost;
 class EventLoop;
 class SoundPlayer;
 class UiHost;
@@ -129,11 +131,15 @@ public:
     // The message-of-the-day connection; ConnectMotd starts it.
     CMotdClient& Motd() { return *m_pMotd; }
     void ConnectMotd() { m_pMotd->ConnectMotd(); }
+    // The client-server connection and the panel state it keeps.
+    CSideChannel& Side() { return *m_pSide; }
+    const CSideChannel& Side() const { return *m_pSide; }
 
 private:
     // The adapters answer for the session through its private callbacks below.
     friend class CSessionInput;
     friend class CSessionAutomation;
+    friend class CSessionSideChannel;
 
     // The connecting worker's result, on the user-interface thread.
     void OnConnectResult(bool success, int error);
@@ -150,7 +156,7 @@ private:
     void HandOn(const std::uint8_t* bytes, std::size_t length);
     void JoinConnectThread();
     void CloseSocket();
-    // Starts the client-server connection (not available yet).
+    // Starts the client-server connection.
     void StartClientConnection();
     // Connects the timers, the log and the input line to the session.
     void WireSessionParts();
@@ -197,4 +203,7 @@ private:
     std::unique_ptr<CAutomation> m_pAutomation;
     // The message-of-the-day connection, gone before the screen it rings.
     std::unique_ptr<CMotdClient> m_pMotd;
+    // The client-server connection: what it needs of this session, and the connection.
+    std::unique_ptr<SideChannelHost> m_pSideHost;
+    std::unique_ptr<CSideChannel> m_pSide;
 };

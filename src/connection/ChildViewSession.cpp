@@ -6,6 +6,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
+#include "sidechannel/SideChannel.h"
 
 void CChildView::WireSessionParts() {
     m_log.SetInstallDirSource([this] { return m_config.InstallDir(); });
@@ -19,6 +20,8 @@ void CChildView::WireSessionParts() {
     timerHooks.connectClient = [this] { StartClientConnection(); };
     // The shape is the screen's to choose from the same settings.
     timerHooks.blinkCursor = [this](bool /*block*/) { m_screen.BlinkCursor(); };
+    timerHooks.clientConnected = [this] { return m_pSide->IsClientConnected(); };
+    timerHooks.ping = [this] { m_pSide->SendPing(); };
     m_timers.SetHooks(std::move(timerHooks));
     m_timers.StartViewTimers();
     // Not connected yet: the cursor stands still until the connection is up.

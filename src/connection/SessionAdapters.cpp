@@ -3,8 +3,11 @@
 #include "automation/Automation.h"
 #include "connection/ChildView.h"
 #include "connection/Events.h"
+#include "connection/SessionObserver.h"
 #include "platform/SoundPlayer.h"
+#include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
+#include "sidechannel/SideChannel.h"
 
 namespace {
 
@@ -52,6 +55,15 @@ void CSessionInput::StartTicTimer() {
 void CSessionInput::SetTriggersOff(bool off) {
     m_view.Automation().SetTriggersOff(off);
 }
+void CSessionInput::ConnectClient() {
+    m_view.Side().ConnectClient();
+}
+void CSessionInput::DisconnectClient() {
+    m_view.Side().DisconnectClient();
+}
+bool CSessionInput::IsClientConnected() const {
+    return m_view.Side().IsClientConnected();
+}
 
 int CSessionAutomation::SendLine(std::string_view text, bool echo, bool raw) {
     return m_view.SendLine(text, echo, raw);
@@ -86,4 +98,37 @@ void CSessionAutomation::Beep(int hz, int ms) {
 }
 void CSessionAutomation::NavigateWebView(std::string_view address) {
     m_view.ShowInWebView(address);
+}
+
+void CSessionSideChannel::ShowMessage(std::string_view text, bool screen) {
+    m_view.ShowMessage(text, screen);
+}
+void CSessionSideChannel::MessageBox(std::string_view text, std::string_view caption) {
+    m_view.m_ui.MessageBox(text, caption);
+}
+void CSessionSideChannel::PlaySound(const std::filesystem::path& file) {
+    if (m_view.m_sound != nullptr) {
+        m_view.m_sound->PlayFile(file.string());
+    }
+}
+void CSessionSideChannel::StopSounds() {
+    if (m_view.m_sound != nullptr) {
+        m_view.m_sound->StopAll();
+    }
+}
+void CSessionSideChannel::PanelChanged(SidePanel panel) {
+    if (m_view.m_observer != nullptr) {
+        m_view.m_observer->OnSidePanelChanged(panel);
+    }
+}
+std::optional<std::string> CSessionSideChannel::AskText(std::string_view prompt,
+                                                        std::string_view initial) {
+    return m_view.m_ui.AskText(prompt, initial);
+}
+std::optional<std::filesystem::path> CSessionSideChannel::AskSavePath(std::string_view name,
+                                                                      std::string_view extension) {
+    if (m_view.m_observer == nullptr) {
+        return std::nullopt;
+    }
+    return m_view.m_observer->AskSavePath(name, extension);
 }

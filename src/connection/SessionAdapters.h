@@ -2,6 +2,7 @@
 
 #include "automation/AutomationHost.h"
 #include "input/InputSession.h"
+#include "sidechannel/SideChannelHost.h"
 
 class CChildView;
 
@@ -23,6 +24,9 @@ public:
     void StopTicCounter() override;
     void StartTicTimer() override;
     void SetTriggersOff(bool off) override;
+    void ConnectClient() override;
+    void DisconnectClient() override;
+    bool IsClientConnected() const override;
 
 private:
     CChildView& m_view;
@@ -42,6 +46,24 @@ public:
     void PlaySound(std::string_view file) override;
     void Beep(int hz, int ms) override;
     void NavigateWebView(std::string_view address) override;
+
+private:
+    CChildView& m_view;
+};
+
+// The session and its window as the client-server connection sees them.
+class CSessionSideChannel : public SideChannelHost {
+public:
+    explicit CSessionSideChannel(CChildView& view) : m_view(view) {}
+
+    void ShowMessage(std::string_view text, bool screen) override;
+    void MessageBox(std::string_view text, std::string_view caption) override;
+    void PlaySound(const std::filesystem::path& file) override;
+    void StopSounds() override;
+    void PanelChanged(SidePanel panel) override;
+    std::optional<std::string> AskText(std::string_view prompt, std::string_view initial) override;
+    std::optional<std::filesystem::path> AskSavePath(std::string_view name,
+                                                     std::string_view extension) override;
 
 private:
     CChildView& m_view;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "sidechannel/SidePanels.h"
+
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 struct ScreenRecord;
@@ -16,4 +20,11 @@ public:
     virtual void OnBytesSent(std::string_view /*bytes*/) {}
     // An address to show in the built-in web window.
     virtual void NavigateWebView(std::string_view /*address*/) {}
+    // A part of the side channel's panel state changed (the game panels redraw it).
+    virtual void OnSidePanelChanged(SidePanel /*panel*/) {}
+    // The save-file dialog for a file the client server offers; nullopt: Cancel.
+    virtual std::optional<std::filesystem::path> AskSavePath(std::string_view /*name*/,
+                                                             std::string_view /*extension*/) {
+        return std::nullopt;
+    }
 };

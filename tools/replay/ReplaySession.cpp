@@ -8,6 +8,7 @@
 #include "input/InputLine.h"
 #include "input/KeyMap.h"
 #include "platform/Tcp.h"
+#include "sidechannel/SideChannel.h"
 
 #include <sys/ioctl.h>
 
@@ -168,8 +169,12 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
         m_motdPeer = std::make_unique<CReplayPeer>();
         m_view->Motd().SetDialer(m_motdPeer->Dialer());
         m_view->Motd().SetResolver(CReplayPeer::Resolver());
+        m_clientPeer = std::make_unique<CReplayPeer>();
+        m_view->Side().SetDialer(m_clientPeer->Dialer());
+        m_view->Side().SetResolver(CReplayPeer::Resolver());
     }
     m_view->Motd().SetHost(this);
+    m_view->Side().SetSendObserver([this](const CClientDBlock& block) { OnClientSend(block); });
 }
 
 CReplaySession::~CReplaySession() = default;
@@ -202,6 +207,7 @@ void CReplaySession::RunFile(const std::filesystem::path& path) {
             RunStep(line);
             // What the step made the client send is read off its socket.
             ServicePeer();
+            ServiceClientPeer();
         } catch (const StepError& error) {
             throw StepError(path.string() + ":" + std::to_string(number) + ": " + error.what());
         }
@@ -209,28 +215,17 @@ void CReplaySession::RunFile(const std::filesystem::path& path) {
 }
 
 const CReplaySession::NamedHandler CReplaySession::STEPS[] = {
-    {"set", &CReplaySession::StepSet},
-    {"size", &CReplaySession::StepSize},
-    {"connect", &CReplaySession::StepConnect},
-    {"recv", &CReplaySession::StepRecv},
-    {"recvfile", &CReplaySession::StepRecvFile},
-    {"close", &CReplaySession::StepClose},
-    {"answer", &CReplaySession::StepAnswer},
-    {"trace", &CReplaySession::StepTrace},
-    {"dump", &CReplaySession::StepDump},
-    {"autoconnect", &CReplaySession::StepAutoConnect},
-    {"socks", &CReplaySession::StepSocks},
-    {"wait", &CReplaySession::StepWait},
-    {"save", &CReplaySession::StepSave},
-    {"load", &CReplaySession::StepLoad},
-    {"type", &CReplaySession::StepType},
-    {"key", &CReplaySession::StepKey},
-    {"tick", &CReplaySession::StepTick},
-    {"select", &CReplaySession::StepSelect},
-    {"hilite", &CReplaySession::StepHilite},
-    {"client", nullptr},
-    {"panel", nullptr},
-    {"editor", nullptr},
+    {"set", &CReplaySession::StepSet},           {"size", &CReplaySession::StepSize},
+    {"connect", &CReplaySession::StepConnect},   {"recv", &CReplaySession::StepRecv},
+    {"recvfile", &CReplaySession::StepRecvFile}, {"close", &CReplaySession::StepClose},
+    {"answer", &CReplaySession::StepAnswer},     {"trace", &CReplaySession::StepTrace},
+    {"dump", &CReplaySession::StepDump},         {"autoconnect", &CReplaySession::StepAutoConnect},
+    {"socks", &CReplaySession::StepSocks},       {"wait", &CReplaySession::StepWait},
+    {"save", &CReplaySession::StepSave},         {"load", &CReplaySession::StepLoad},
+    {"type", &CReplaySession::StepType},         {"key", &CReplaySession::StepKey},
+    {"tick", &CReplaySession::StepTick},         {"select", &CReplaySession::StepSelect},
+    {"hilite", &CReplaySession::StepHilite},     {"client", &CReplaySession::StepClient},
+    {"panel", &CReplaySession::StepPanel},       {"editor", &CReplaySession::StepEditor},
     {"motd", &CReplaySession::StepMotd},
 };
 
@@ -245,7 +240,7 @@ const CReplaySession::NamedHandler CReplaySession::DUMPS[] = {
     {"log", &CReplaySession::DumpLog},
     {"route", nullptr},
     {"panel", &CReplaySession::DumpPanel},
-    {"file", nullptr},
+    {"file", &CReplaySession::DumpFile},
 };
 
 void CReplaySession::RunStep(std::string_view line) {
@@ -377,10 +372,7 @@ void CReplaySession::MotdProgress(std::size_t received, std::size_t expected) {
     Event("progress: " + std::to_string(received) + "/" + std::to_string(expected));
 }
 
-void CReplaySession::DumpPanel(Args args) {
-    if (args != "motd") {
-        NotBuilt("dump panel " + std::string(args));
-    }
+void CReplaySession::DumpMotdPanel() {
     if (!m_motdText) {
         Event("(missing)");
         return;
@@ -630,7 +622,7 @@ void CReplaySession::Event(std::string_view line) {
 }
 
 void CReplaySession::StatusLine(std::string_view text) {
-    Event("status: " + EscapeText(text));
+    Event("status: " + EscapeText(WithoutInstallDir(text)));
 }
 
 void CReplaySession::MessageBox(std::string_view text, std::string_view /*caption*/) {
@@ -692,7 +684,7 @@ long CReplaySession::Send(const std::uint8_t* /*bytes*/, std::size_t length) {
 }
 
 void CReplaySession::PlayFile(std::string_view path) {
-    Event("sound: " + EscapeText(path));
+    Event("sound: " + EscapeText(WithoutInstallDir(path)));
 }
 
 void CReplaySession::Beep(int hz, int ms) {

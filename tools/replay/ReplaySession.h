@@ -13,6 +13,7 @@
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 #include "screen/HiliteLookup.h"
+#include "sidechannel/ClientDBlock.h"
 
 #include <cstdint>
 #include <deque>
@@ -106,17 +107,35 @@ private:
     void DumpList(Args args);
     void DumpVars(Args args);
     void DumpLog(Args args);
-    void DumpPanel(Args args);
+    // The message-of-the-day window's text (dump panel motd).
+    void DumpMotdPanel();
     // The message-of-the-day steps: connect, reply.
     void StepMotd(Args args);
     void AwaitMotd(const std::function<bool()>& done);
     void StepSave(Args args);
     void StepLoad(Args args);
+    // The client-server connection's steps and the panel dumps (ReplayClient.cpp).
+    void StepClient(Args args);
+    void StepPanel(Args args);
+    void StepEditor(Args args);
+    void ClientConnect();
+    void ClientDeliver(std::string_view frame);
+    void ClientClose();
+    // Runs the loop until every dblock the client queued has gone out, and until a
+    // disconnect under way has ended.
+    void AwaitClientSends();
+    void ServiceClientPeer();
+    void OnClientSend(const CClientDBlock& block);
+    void DumpPanel(Args args);
+    void DumpFile(Args args);
 
     void Receive(std::string_view bytes);
     // One read's bytes through the peer's socket.
     void Deliver(std::string_view chunk);
     void Event(std::string_view line);
+    // The text with the install directory, which differs from run to run, written
+    // "<install>" (ReplayClient.cpp).
+    std::string WithoutInstallDir(std::string_view text) const;
 
     // UiHost
     void StatusLine(std::string_view text) override;
@@ -146,6 +165,8 @@ private:
     // MotdHost
     void ShowMotd(const MotdReply& reply) override;
     void MotdProgress(std::size_t received, std::size_t expected) override;
+    // SessionObserver
+    void OnSidePanelChanged(SidePanel panel) override;
 
     std::ostream& m_out;
     bool m_bench;
@@ -157,6 +178,11 @@ private:
     CPollEventLoop m_loop;
     std::unique_ptr<CReplayPeer> m_peer;
     std::unique_ptr<CChildView> m_view;
+    // The in-process client server, and the progress pane's text as last reported.
+    std::unique_ptr<CReplayPeer> m_clientPeer;
+    std::string m_progressText;
+    // The entry selected in the sound list window.
+    std::string m_selectedSound;
     bool m_connectStepRan = false;
     // The folder of the scenario file being run; recvfile paths are relative to it.
     std::filesystem::path m_folder;

@@ -34,6 +34,7 @@ const char* StandinUsage() {
            "  --motd-port N     also serve the message of the day on port N (0 picks one)\n"
            "  --bind ADDR       address to listen on (default 127.0.0.1)\n"
            "  --mccp MODE       compression offered: none, v1, v2 or both (default v2)\n"
+           "  --no-client       no client server on the MUD port + 1\n"
            "  --verbose         log telnet negotiation and every command\n"
            "  --help            show this text\n";
 }
@@ -45,6 +46,8 @@ std::optional<StandinOptions> ParseStandinOptions(int argc, char** argv, std::st
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--no-client") {
+            options.clientServer = false;
         } else if (arg == "--verbose" || arg == "-v") {
             options.verbose = true;
         } else if ((arg == "--port" || arg == "--motd-port") && hasValue) {

@@ -15,6 +15,8 @@ struct StandinOptions {
     // The message-of-the-day port; none unless asked for (0 picks a free one).
     std::optional<std::uint16_t> motdPort;
     MccpMode mccp = MccpMode::V2;
+    // The client server on the MUD port + 1.
+    bool clientServer = true;
     bool verbose = false;
     bool help = false;
 };

@@ -3,6 +3,7 @@
 #include "StandinLog.h"
 #include "StandinOptions.h"
 #include "StandinServer.h"
+#include "StandinSide.h"
 
 #include <csignal>
 #include <cstdio>
@@ -68,6 +69,18 @@ int main(int argc, char** argv) {
     std::printf("dezuzivoz-standin listening on %s port %u (MCCP offered: %s%s)\n",
                 options->bindAddress.c_str(), static_cast<unsigned>(server.Port()),
                 MccpName(options->mccp), motdNote.c_str());
+    CStandinSide side(log);
+    if (options->clientServer) {
+        // A MUD port of 65535 leaves no port for the client server.
+        const auto clientPort = static_cast<std::uint16_t>(server.Port() + 1);
+        if (clientPort != 0 && side.Listen(options->bindAddress, clientPort, error)) {
+            std::printf("client server listening on %s port %u\n", options->bindAddress.c_str(),
+                        static_cast<unsigned>(clientPort));
+            side.Start();
+        } else {
+            log.Info("no client server: " + error);
+        }
+    }
     std::fflush(stdout);
     server.Run(g_stop);
     log.Info("stopped");
