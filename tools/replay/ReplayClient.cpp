@@ -353,16 +353,5 @@ void CReplaySession::DumpPanel(Args args) {
 
 void CReplaySession::DumpFile(Args args) {
     const std::string path(SkipBlanks(args));
-    std::ifstream in(m_config.InstallDir() / path, std::ios::binary);
-    if (path.empty() || !in) {
-        Event("(missing)");
-        return;
-    }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        Event(QuoteString(line));
-    }
+    DumpTextFile(path.empty() ? std::filesystem::path() : m_config.InstallDir() / path);
 }

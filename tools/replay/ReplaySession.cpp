@@ -815,8 +815,12 @@ void CReplaySession::DumpVars(Args /*args*/) {
 }
 
 void CReplaySession::DumpLog(Args /*args*/) {
-    std::ifstream in(m_view->Log().Path(), std::ios::binary);
-    if (m_view->Log().Path().empty() || !in) {
+    DumpTextFile(m_view->Log().Path());
+}
+
+void CReplaySession::DumpTextFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) {
         Event("(missing)");
         return;
     }

@@ -107,6 +107,8 @@ private:
     void DumpList(Args args);
     void DumpVars(Args args);
     void DumpLog(Args args);
+    // A text file line by line, CR LF or LF; "(missing)" when it cannot be read.
+    void DumpTextFile(const std::filesystem::path& path);
     // The message-of-the-day window's text (dump panel motd).
     void DumpMotdPanel();
     // The message-of-the-day steps: connect, reply.
