@@ -11,8 +11,6 @@
 namespace {
 
 constexpr const char* CONFIG_FILE_NAME = "zez.cfg";
-// A text value keeps at most this many characters when read.
-constexpr std::size_t CONFIG_TEXT_LIMIT = 254;
 // zez.cfg may hold the password.
 constexpr unsigned CONFIG_FILE_MODE = 0600;
 

@@ -36,6 +36,9 @@ enum class ProfileFile {
     Fonts,
 };
 
+// A zez.cfg text value keeps at most this many characters when read.
+inline constexpr std::size_t CONFIG_TEXT_LIMIT = 254;
+
 // The file name of a profile file ("alias.ndx").
 const char* ProfileFileName(ProfileFile file);
 
