@@ -5,6 +5,7 @@
 #include "ProfileWizardTest.h"
 #include "QtEventLoopTest.h"
 #include "RemoteCommandTest.h"
+#include "SettingsDialogsTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -18,10 +19,11 @@ int main(int argc, char* argv[]) {
     CRemoteCommandTest remoteCommand;
     CProfileWizardTest profileWizard;
     CProfileControlTest profileControl;
+    CSettingsDialogsTest settingsDialogs;
     int failures = 0;
-    for (QObject* test :
-         std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine, &mainFrame,
-                                         &remoteCommand, &profileWizard, &profileControl}) {
+    for (QObject* test : std::initializer_list<QObject*>{&eventLoop, &screenWidget, &inputLine,
+                                                         &mainFrame, &remoteCommand, &profileWizard,
+                                                         &profileControl, &settingsDialogs}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
