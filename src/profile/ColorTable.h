@@ -39,6 +39,9 @@ enum ColorIndex : int {
 inline constexpr int CLR_BOLD_OFFSET = CLR_BOLD_RED - CLR_RED;
 inline constexpr int CUSTOM_COLOR_COUNT = 16;
 
+// The name the colour dialog gives an entry ("Bold Red", "Normal"); "" outside the table.
+const char* ColorName(int index);
+
 struct CColorTable {
     std::array<Rgb, CLR_COUNT> table{};
     // Kept for the system colour picker; not used for drawing.

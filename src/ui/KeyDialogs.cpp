@@ -98,6 +98,8 @@ void CFunctionKeyDialog::accept() {
     ShowSet(m_shown);
     m_config.fkeys = m_table;
     m_config.EchoFKeys = m_echo->isChecked() ? 1 : 0;
+    // Kept on disk at once, not only when the client closes.
+    m_config.SaveConfig();
     QDialog::accept();
 }
 
@@ -126,5 +128,6 @@ void CNumPadDialog::accept() {
     m_config.npkeys = m_table;
     m_config.NPNav = m_navigation->isChecked() ? 1 : 0;
     m_config.EchoNumPadKeys = m_echo->isChecked() ? 1 : 0;
+    m_config.SaveConfig();
     QDialog::accept();
 }

@@ -14,7 +14,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// "DezUzivoz Custom Button Editor": a button's label and its command; OK stores both.
+// "DezUzivoz Custom Button Editor": a button's label and its command; OK stores both (the
+// opener saves the buttons' file).
 class CCustomButtonDialog : public QDialog {
     Q_OBJECT
 
@@ -31,7 +32,7 @@ private:
 };
 
 // "DezUzivoz Function Key Assignments": the plain, Shift and Ctrl texts of F1..F12 (one
-// set shown at a time) and "&Echo Function Keys"; OK stores them.
+// set shown at a time) and "&Echo Function Keys"; OK stores and saves them.
 class CFunctionKeyDialog : public QDialog {
     Q_OBJECT
 
@@ -56,7 +57,7 @@ private:
 };
 
 // "DezUzivoz NumPad Configuration": a button per navigation key opens an input box for its
-// text; the check boxes are NPNav and EchoNumPadKeys. OK stores them.
+// text; the check boxes are NPNav and EchoNumPadKeys. OK stores and saves them.
 class CNumPadDialog : public QDialog {
     Q_OBJECT
 

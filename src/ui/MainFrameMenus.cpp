@@ -6,9 +6,12 @@
 #include "platform/SettingsStore.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
+#include "ui/ActivitySoundsDialog.h"
+#include "ui/ColorsDialog.h"
 #include "ui/EventTracker.h"
 #include "ui/FontMapping.h"
 #include "ui/HistoryDialog.h"
+#include "ui/InfoDialog.h"
 #include "ui/InputLineWidget.h"
 #include "ui/KeyDialogs.h"
 #include "ui/ListDialogs.h"
@@ -21,7 +24,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolBar>
@@ -189,6 +191,20 @@ void CMainFrame::BuildOptionsMenu() {
     options->addSeparator();
     options->addAction(QStringLiteral("Term &font..."), this, &CMainFrame::ChooseTerminalFont);
     options->addAction(QStringLiteral("Input font..."), this, &CMainFrame::ChooseInputFont);
+    options->addAction(QStringLiteral("&Colors..."), this, [this] {
+        CColorsDialog dialog(
+            m_config,
+            [this] {
+                m_screen->ReloadBackground();
+                m_splitScreen->ReloadBackground();
+            },
+            this);
+        dialog.exec();
+    });
+    options->addAction(QStringLiteral("Customize activity sounds..."), this, [this] {
+        CActivitySoundsDialog dialog(m_config, m_view.Input().Sound(), this);
+        dialog.exec();
+    });
     options->addSeparator();
     options->addAction(QStringLiteral("&Info..."), this, &CMainFrame::ShowInfo);
     m_screen->SetOptionsMenu(options);
@@ -247,6 +263,7 @@ void CMainFrame::ClickCustomButton(std::size_t index, bool shift) {
     if (shift) {
         CCustomButtonDialog dialog(m_config.cbuts[index], this);
         if (dialog.exec() == QDialog::Accepted) {
+            m_config.SaveFile(ProfileFile::CustomButtons);
             RefreshCustomButtons();
         }
     } else {
@@ -283,10 +300,11 @@ void CMainFrame::ChooseInputFont() {
 }
 
 void CMainFrame::ShowInfo() {
-    m_view.ShowMessage(MccpInfoText(m_view.Mccp(), m_config.MCCP2 != 0), true);
-    QMessageBox::about(this, tr("About DezUzivoz"),
-                       tr("<b>DezUzivoz</b><br>A MUD client.<br>Profile: %1")
-                           .arg(FromCoreText(m_config.ProfileName()).toHtmlEscaped()));
+    const auto mccpText = [this] { return MccpInfoText(m_view.Mccp(), m_config.MCCP2 != 0); };
+    m_view.ShowMessage(mccpText(), true);
+    CInfoDialog dialog(
+        m_config, [mccpText] { return FromCoreText(mccpText()); }, this);
+    dialog.exec();
 }
 
 CMultiSendDialog* CMainFrame::MultiSendWindow() const {
