@@ -47,6 +47,10 @@ CCommandPipeline::CWorkScope::~CWorkScope() {
 }
 
 bool CCommandPipeline::ChargeExpansion() {
+    // Work outside a line or a reaction has no budget to run out of.
+    if (m_workDepth == 0) {
+        return true;
+    }
     if (m_budget > 0) {
         --m_budget;
         return true;
