@@ -74,7 +74,7 @@ void CChildView::ShowMessage(std::string_view text, bool screen) {
     }
     std::string line(text);
     line += "\r\n";
-    m_screen.AddText(line);
+    m_screen.AddLocalText(line);
 }
 
 void CChildView::ReportSocketError(int code) {
@@ -105,6 +105,7 @@ void CChildView::Connect() {
     }
     m_mudHost = host;
     m_mudPort = port;
+    m_screen.ResetInterpreter();
     ShowMessage("VozEvuz: Connecting to " + host + ":" + port + " ...", true);
     StartMccp();
 
@@ -215,6 +216,7 @@ int CChildView::SocketFd() const {
 void CChildView::AttachConnection(ByteSink* sink) {
     m_sink = sink;
     m_connected = sink != nullptr;
+    m_screen.ResetInterpreter();
     if (m_connected) {
         StartMccp();
     } else {
@@ -246,6 +248,7 @@ void CChildView::Disconnect() {
     }
     CloseSocket();
     m_connected = false;
+    m_screen.ResetInterpreter();
     m_screen.SteadyCursor();
     StopMccp();
     JoinConnectThread();

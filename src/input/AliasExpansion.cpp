@@ -92,6 +92,9 @@ bool CCommandPipeline::ExpandAlias(std::string_view text, bool echo, bool litera
     if (alias == m_config.aliases.end()) {
         return false;
     }
+    if (!ChargeExpansion()) {
+        return true;
+    }
     if (m_aliasDepth >= MAX_ALIAS_DEPTH) {
         Status("VozEvuz: Alias " + *word + " runs itself too deeply, not expanded.");
         return true;

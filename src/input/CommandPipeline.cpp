@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view SPAM_MESSAGE =
     "VozEvuz: Spam Limit hit, not sending text (Config->Misc to edit).";
 constexpr std::string_view SPAM_CAPTION = "Error...";
+constexpr std::string_view BUDGET_MESSAGE =
+    "VozEvuz: Too many commands from one line, the rest is dropped.";
 
 } // namespace
 
@@ -33,7 +35,35 @@ void CCommandPipeline::ScreenLine(std::string_view text) {
     m_session.ShowMessage(text, true);
 }
 
+CCommandPipeline::CWorkScope::CWorkScope(CCommandPipeline& pipeline) : m_pipeline(pipeline) {
+    if (m_pipeline.m_workDepth++ == 0) {
+        m_pipeline.m_budget = MAX_EXPANSIONS_PER_LINE;
+        m_pipeline.m_budgetReported = false;
+    }
+}
+
+CCommandPipeline::CWorkScope::~CWorkScope() {
+    --m_pipeline.m_workDepth;
+}
+
+bool CCommandPipeline::ChargeExpansion() {
+    // Work outside a line or a reaction has no budget to run out of.
+    if (m_workDepth == 0) {
+        return true;
+    }
+    if (m_budget > 0) {
+        --m_budget;
+        return true;
+    }
+    if (!m_budgetReported) {
+        m_budgetReported = true;
+        Status(BUDGET_MESSAGE);
+    }
+    return false;
+}
+
 void CCommandPipeline::SendInputText(std::string_view text, bool addToHistory, bool echo) {
+    const CWorkScope scope(*this);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t lf = text.find('\n', pos);
@@ -68,10 +98,7 @@ void CCommandPipeline::SendSplitCommands(std::string_view line, bool echo) {
     const std::string& separators = m_config.CmdSplit;
     if (separators.empty() || line.find_first_of(separators) == std::string_view::npos) {
         std::string command(line);
-        const int n = ParseRepeatCount(command);
-        for (int k = 0; k < n; ++k) {
-            ProcessCommand(command, echo);
-        }
+        RunRepeated(command, echo);
         return;
     }
     std::string_view rest = line;
@@ -79,11 +106,24 @@ void CCommandPipeline::SendSplitCommands(std::string_view line, bool echo) {
         const std::size_t cut = rest.find_first_of(separators);
         std::string segment(rest.substr(0, cut));
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-        const int n = ParseRepeatCount(segment);
-        for (int k = 0; k < n; ++k) {
-            ProcessCommand(segment, echo);
+        if (!RunRepeated(segment, echo)) {
+            return;
         }
     }
+}
+
+bool CCommandPipeline::RunRepeated(std::string& segment, bool echo) {
+    int n = ParseRepeatCount(segment);
+    if (n > MAX_REPEAT_COUNT) {
+        Status("VozEvuz: Repeat count limited to " + std::to_string(MAX_REPEAT_COUNT) + ".");
+        n = MAX_REPEAT_COUNT;
+    }
+    for (int k = 0; k < n; ++k) {
+        if (!ProcessCommand(segment, echo)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int CCommandPipeline::ParseRepeatCount(std::string& segment) {
@@ -104,9 +144,12 @@ int CCommandPipeline::ParseRepeatCount(std::string& segment) {
     return count;
 }
 
-void CCommandPipeline::ProcessCommand(std::string_view command, bool echo) {
+bool CCommandPipeline::ProcessCommand(std::string_view command, bool echo) {
+    if (!ChargeExpansion()) {
+        return false;
+    }
     if (TrySpeedwalk(command, echo) || ExpandAlias(command, echo)) {
-        return;
+        return !m_budgetReported;
     }
     std::string work = SubstituteVariables(command, m_config.vars);
     if (!work.empty() && work[0] == '$' && !m_config.LocalIgnore) {
@@ -117,14 +160,14 @@ void CCommandPipeline::ProcessCommand(std::string_view command, bool echo) {
         const std::string_view keyword = std::string_view(work).substr(1, end - 1);
         ScriptState state;
         RunScriptCommand(keyword, std::string_view(work).substr(end), state);
-        return;
+        return true;
     }
     work = SubstituteNicks(std::move(work));
     if (!m_session.IsConnected()) {
         ScreenLine("Not connected...");
-        return;
+        return false;
     }
-    m_session.SendLine(work, echo, false);
+    return m_session.SendLine(work, echo, false) >= 0;
 }
 
 std::string CCommandPipeline::SubstituteNicks(std::string text) const {
@@ -164,7 +207,7 @@ bool CCommandPipeline::TrySpeedwalk(std::string_view text, bool echo) {
     for (const SpeedwalkStep& step : *steps) {
         for (int k = 0; k < step.count; ++k) {
             // Once the connection is gone the remaining steps have nowhere to go.
-            if (m_session.SendLine(step.text, echo, false) < 0) {
+            if (!ChargeExpansion() || m_session.SendLine(step.text, echo, false) < 0) {
                 return true;
             }
         }

@@ -22,6 +22,11 @@ class CCommandPipeline {
 public:
     // How deep aliases may run each other through $alias.
     static constexpr int MAX_ALIAS_DEPTH = 8;
+    // The most a "$<count> " prefix repeats a command.
+    static constexpr int MAX_REPEAT_COUNT = 100;
+    // Commands and alias expansions that one submitted line or one reaction may cause in
+    // all, however its aliases nest.
+    static constexpr int MAX_EXPANSIONS_PER_LINE = 1000;
 
     // triggerCaptures: the session's slots that pattern matches fill.
     CCommandPipeline(CZezConfig& config, UiHost& ui, InputSession& session,
@@ -35,7 +40,8 @@ public:
     void SendSplitCommands(std::string_view line, bool echo);
     // Strips a "$<count> " prefix from segment and returns how often to run it.
     static int ParseRepeatCount(std::string& segment);
-    void ProcessCommand(std::string_view command, bool echo);
+    // False when the command could not be sent (the rest of a repeat is then dropped).
+    bool ProcessCommand(std::string_view command, bool echo);
     bool TrySpeedwalk(std::string_view text, bool echo);
     bool ExpandAlias(std::string_view text, bool echo) { return ExpandAlias(text, echo, false); }
 
@@ -75,7 +81,24 @@ public:
     int repeatCount = 0;
 
 private:
+    // Counts one unit of work against the budget of the current line or reaction; false
+    // (with one message) once it is spent.
+    bool ChargeExpansion();
+    // Opens a line's or a reaction's budget unless one is open already.
+    class CWorkScope {
+    public:
+        explicit CWorkScope(CCommandPipeline& pipeline);
+        ~CWorkScope();
+        CWorkScope(const CWorkScope&) = delete;
+        CWorkScope& operator=(const CWorkScope&) = delete;
+
+    private:
+        CCommandPipeline& m_pipeline;
+    };
+
     bool IsSpamRepeat(std::string_view piece);
+    // Runs a segment as often as its repeat prefix asks (capped); false once a send failed.
+    bool RunRepeated(std::string& segment, bool echo);
     void RunScriptStage(const CMarkedText& text, std::string& out);
     std::string SubstituteNicks(std::string text) const;
 
@@ -88,4 +111,7 @@ private:
     Instances* m_instances = nullptr;
     CAliasRecorder m_recorder;
     int m_aliasDepth = 0;
+    int m_workDepth = 0;
+    int m_budget = MAX_EXPANSIONS_PER_LINE;
+    bool m_budgetReported = false;
 };

@@ -12,6 +12,7 @@ void CCommandPipeline::ExpandReaction(std::string_view text, std::string& out,
 
 void CCommandPipeline::ExpandReaction(std::string_view text, std::string& out,
                                       const CaptureSlots* captures, bool literalCaptures) {
+    const CWorkScope scope(*this);
     out.clear();
     const char globChar = m_config.AliasGlobChar.empty() ? '\0' : m_config.AliasGlobChar[0];
     const CaptureSlots& slots = captures != nullptr ? *captures : m_triggerCaptures;

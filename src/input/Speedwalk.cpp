@@ -2,6 +2,8 @@
 
 #include "input/InputText.h"
 
+#include <algorithm>
+
 namespace {
 
 // What a direction letter sends; nullptr for anything else.
@@ -66,7 +68,7 @@ std::optional<std::vector<SpeedwalkStep>> ParseSpeedwalk(std::string_view text) 
         }
         if (const char* step = StepFor(text[i])) {
             if (count > 0) {
-                steps.push_back({step, count});
+                steps.push_back({step, std::min(count, MAX_SPEEDWALK_COUNT)});
             }
         }
         ++i;

@@ -30,7 +30,7 @@ void CMotdClient::Status(std::string_view text) {
 void CMotdClient::ConnectMotd() {
     const std::string where = m_config.MotdIP + ":" + m_config.MotdPort;
     if (m_worker.Running()) {
-        m_screen.AddText("ZadOvid: Currently attempting connection to " + where + " ... \r\n");
+        m_screen.AddLocalText("ZadOvid: Currently attempting connection to " + where + " ... \r\n");
         return;
     }
     if (m_fd >= 0) {

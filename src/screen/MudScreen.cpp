@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint8_t LF = 10;
 constexpr std::uint8_t CR = 13;
+constexpr std::uint8_t DEL = 127;
 constexpr std::uint8_t SMILEY_TEXT = '*';
 constexpr std::uint8_t PREVIOUS_RESET = ' ';
 // Rows given to a screen that receives text before anyone built its buffer.
@@ -148,6 +149,52 @@ unsigned CMudScreen::AddText(const std::uint8_t* bytes, std::size_t length) {
     return ParseBuffer();
 }
 
+unsigned CMudScreen::AddLocalText(std::string_view text) {
+    if (NumRows == 0) {
+        InitBuffer(FALLBACK_ROWS);
+    }
+    // Control bytes would end or break the row; every other byte is shown as it is.
+    std::vector<std::uint8_t> shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte == LF || byte == CR || (byte >= ' ' && byte != DEL)) {
+            shown.push_back(byte);
+        }
+    }
+    // Records follow the same rule as for received text, unless a running interpretation
+    // already applied it.
+    if (m_discardRecords && !m_parsing) {
+        m_records.clear();
+    }
+    const int scrolled = PutText(shown, 0, shown.size());
+    EndOfParseScroll(scrolled);
+    CompleteLine(m_bufRow);
+    return ECHO_NO_CHANGE;
+}
+
+void CMudScreen::ResetInterpreter() {
+    if (m_parsing) {
+        // A handler is still reading the held bytes; the running interpretation ends first.
+        m_resetAfterParse = true;
+        return;
+    }
+    if (m_paused && !m_pending.empty()) {
+        // Text held by the pause did arrive: it is shown before its tail is forgotten.
+        ParseBuffer();
+    }
+    m_pending.clear();
+    m_skip = SKIP_NONE;
+}
+
+void CMudScreen::EndParse() {
+    m_parsing = false;
+    if (m_resetAfterParse) {
+        m_resetAfterParse = false;
+        ResetInterpreter();
+    }
+}
+
 void CMudScreen::SendReply(std::string_view text, bool echo, bool raw, bool immediate, bool force) {
     if (m_noReplies && !force) {
         return;
@@ -210,6 +257,7 @@ unsigned CMudScreen::ParseBuffer() {
         m_records.clear();
     }
     m_parsing = true;
+    m_bellInChunk = false;
     int scrolled = 0;
     unsigned echo = ECHO_NO_CHANGE;
     std::size_t pos = SkipDroppedSequence(0);
@@ -220,7 +268,7 @@ unsigned CMudScreen::ParseBuffer() {
             ++stop;
         }
         if (stop > pos) {
-            scrolled += PutText(pos, stop - pos);
+            scrolled += PutText(m_pending, pos, stop - pos);
         }
         if (stop >= m_pending.size()) {
             pos = stop;
@@ -236,7 +284,7 @@ unsigned CMudScreen::ParseBuffer() {
                 m_pending.erase(m_pending.begin(),
                                 m_pending.begin() + static_cast<std::ptrdiff_t>(stop));
                 EndOfParseScroll(scrolled);
-                m_parsing = false;
+                EndParse();
                 return echo;
             }
             next = DropHeldSequence(stop);
@@ -250,7 +298,7 @@ unsigned CMudScreen::ParseBuffer() {
         m_pending.shrink_to_fit();
         m_pending.reserve(PENDING_INITIAL_CAPACITY);
     }
-    m_parsing = false;
+    EndParse();
     return echo;
 }
 
@@ -307,7 +355,8 @@ void CMudScreen::EndOfParseScroll(int scrolledRows) {
     m_listener->ScreenUpdateNow();
 }
 
-int CMudScreen::PutText(std::size_t start, std::size_t count) {
+int CMudScreen::PutText(const std::vector<std::uint8_t>& source, std::size_t start,
+                        std::size_t count) {
     const bool appendCR = m_config.AppendCR != 0;
     const bool smileys = m_config.Smileys != 0;
     const bool autoWrap = m_config.AutoWrap != 0;
@@ -322,7 +371,7 @@ int CMudScreen::PutText(std::size_t start, std::size_t count) {
         rowAttr = RowAttr(m_bufRow);
     };
     for (std::size_t i = start; i < start + count; ++i) {
-        const std::uint8_t byte = m_pending[i];
+        const std::uint8_t byte = source[i];
         if (byte == LF) {
             newLine();
             if (appendCR) {

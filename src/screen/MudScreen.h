@@ -5,6 +5,7 @@
 #include "screen/ScreenRecord.h"
 #include "screen/ScreenScroll.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -43,6 +44,8 @@ public:
     static constexpr std::size_t MAX_PAUSED_PENDING = 4u << 20;
     // Numeric parameters kept from one control sequence; the surplus is dropped.
     static constexpr std::size_t MAX_CSI_PARAMS = 16;
+    // Bells closer together than this ring once.
+    static constexpr std::chrono::milliseconds BELL_MIN_INTERVAL{300};
 
     explicit CMudScreen(const CZezConfig& config);
 
@@ -62,6 +65,9 @@ public:
     }
     // Tells whether an MCCP decoder runs on the connection (WILL MCCP2 is then not taken).
     void SetMccpRunning(std::function<bool()> running) { m_mccpRunning = std::move(running); }
+    // The clock that spaces bells out; the steady clock unless a test sets its own.
+    using BellClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetBellClock(BellClock clock) { m_bellClock = std::move(clock); }
 
     // Buffer life cycle.
     void InitBuffer(int rowCount);
@@ -75,6 +81,13 @@ public:
         return AddText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     }
     unsigned AddTextZ(const char* text) { return AddText(std::string_view(text)); }
+    // Text of this client's own (echoed commands, status lines): written as plain text at
+    // the cursor, never interpreted and never joined to a sequence held from the server.
+    // Rows it completes are queued as received rows are.
+    unsigned AddLocalText(std::string_view text);
+    // Forgets the received bytes held for the next chunk and any skip of an overlong
+    // sequence, so that nothing of one connection reaches the next.
+    void ResetInterpreter();
 
     // Sends text to the server: at once (immediate) or queued as an SR_SEND record.
     // Nothing happens on a screen with m_noReplies set unless forced.
@@ -196,7 +209,8 @@ private:
     }
 
     unsigned ParseBuffer();
-    int PutText(std::size_t start, std::size_t count);
+    void EndParse();
+    int PutText(const std::vector<std::uint8_t>& source, std::size_t start, std::size_t count);
     int NewLine();
     void AdvanceRow(int count);
     void CompleteLine(int row);
@@ -233,5 +247,10 @@ private:
     std::deque<ScreenRecord> m_records;
     SkipState m_skip = SKIP_NONE;
     bool m_parsing = false;
+    bool m_resetAfterParse = false;
+    bool m_bellInChunk = false;
+    bool m_bellRung = false;
+    std::chrono::steady_clock::time_point m_lastBell;
+    BellClock m_bellClock;
     std::vector<unsigned> m_csiParams;
 };

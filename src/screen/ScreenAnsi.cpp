@@ -98,6 +98,14 @@ std::size_t CMudScreen::HandleControl(std::size_t pos) {
 }
 
 void CMudScreen::Bell() {
+    // A flood of BEL bytes rings once per received chunk and once per interval at most.
+    const auto now = m_bellClock ? m_bellClock() : std::chrono::steady_clock::now();
+    if (m_bellInChunk || (m_bellRung && now - m_lastBell < BELL_MIN_INTERVAL)) {
+        return;
+    }
+    m_bellInChunk = m_parsing;
+    m_bellRung = true;
+    m_lastBell = now;
     RingBell(m_config, m_sound, [this] {
         if (m_listener != nullptr) {
             m_listener->ScreenVisualBell();

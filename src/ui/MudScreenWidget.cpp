@@ -45,6 +45,12 @@ CMudScreenWidget::CMudScreenWidget(CMudScreen& screen, const CZezConfig& config,
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             &CMudScreenWidget::OnScrollAction);
 
+    m_bellTimer.setSingleShot(true);
+    connect(&m_bellTimer, &QTimer::timeout, this, [this] {
+        m_bellShown = false;
+        viewport()->update();
+    });
+
     m_openUrl = [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); };
 
     QFont font(DEFAULT_FONT_FAMILY, DEFAULT_FONT_POINTS);
@@ -162,10 +168,8 @@ void CMudScreenWidget::ScreenPauseFrame(bool on, bool filled) {
 void CMudScreenWidget::ScreenVisualBell() {
     m_bellShown = true;
     viewport()->update();
-    QTimer::singleShot(VISUAL_BELL_MS, this, [this] {
-        m_bellShown = false;
-        viewport()->update();
-    });
+    // One timer, restarted: a burst of bells keeps one flash up instead of piling timers.
+    m_bellTimer.start(VISUAL_BELL_MS);
 }
 
 void CMudScreenWidget::ScreenCursorChanged() {

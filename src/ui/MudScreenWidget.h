@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -107,6 +108,7 @@ private:
     bool m_echoPaste = true;
     bool m_pauseFrame = false;
     bool m_bellShown = false;
+    QTimer m_bellTimer;
     // Set while the model changes the scroll bar, so its signals are not taken as the
     // user's.
     bool m_settingScrollBar = false;

@@ -137,6 +137,29 @@ TEST(SessionView, ServerEchoSwitchesPasswordMode) {
     EXPECT_TRUE(s.view.InputLine().History().ListEntries().empty());
 }
 
+TEST(SessionView, NothingHeldFromOneConnectionReachesTheNext) {
+    const std::string leftOvers[] = {
+        std::string("bye\r\n\xff\xfa\xc9partial"),
+        "bye\r\n\x1b[" + std::string(CMudScreen::MAX_HELD_ESCAPE + 1, '1'),
+    };
+    for (const std::string& leftOver : leftOvers) {
+        AttachedView s;
+        s.view.ProcessIncomingText(leftOver);
+        s.view.Disconnect();
+        s.view.AttachConnection(&s.host);
+        s.view.ProcessIncomingText("5 Welcome.\r\n");
+        EXPECT_EQ(s.Screen().back(), "5 Welcome.");
+    }
+}
+
+TEST(SessionView, TypedBytesAreEchoedAsText) {
+    AttachedView s;
+    s.view.InputLine().SetText("\xff\xfa");
+    s.view.InputLine().Char(CInputLine::CHAR_ENTER);
+    s.view.ProcessIncomingText("Welcome.\r\n");
+    EXPECT_EQ(s.Screen(), (Lines{"\xff\xfa", "Welcome."}));
+}
+
 TEST(SessionView, AutoConnectArmsTheClientCountdown) {
     struct Case {
         const char* autoClientTime;

@@ -4,6 +4,8 @@
 
 #include "input/AliasExpansion.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST_F(InputTest, AliasExpandsWithArgumentsAndSendsRaw) {
@@ -83,6 +85,24 @@ TEST_F(InputTest, AliasRunningItselfStopsAtALimit) {
     Submit("loop");
     EXPECT_EQ(session.sent.size(), static_cast<std::size_t>(CCommandPipeline::MAX_ALIAS_DEPTH));
     EXPECT_EQ(session.status, (Lines{"VozEvuz: Alias loop runs itself too deeply, not expanded."}));
+}
+
+TEST_F(InputTest, NestedAliasesShareOneBudgetPerLine) {
+    // Five calls per level, eight levels deep: far more than one line may cost.
+    AddAlias("fan", "x\n$alias \"fan\"\n$alias \"fan\"\n$alias \"fan\"\n$alias \"fan\"\n"
+                    "$alias \"fan\"");
+    Submit("fan");
+    EXPECT_LE(session.sent.size(),
+              static_cast<std::size_t>(CCommandPipeline::MAX_EXPANSIONS_PER_LINE));
+    const Lines budget{"VozEvuz: Too many commands from one line, the rest is dropped."};
+    EXPECT_EQ(std::count(session.status.begin(), session.status.end(), budget[0]), 1);
+
+    // The next line has a budget of its own.
+    session.sent.clear();
+    session.status.clear();
+    Submit("look");
+    EXPECT_EQ(session.sent, (Lines{"look\n"}));
+    EXPECT_TRUE(session.status.empty());
 }
 
 TEST_F(InputTest, RecordingStoresWhatWasSent) {

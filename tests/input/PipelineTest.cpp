@@ -169,6 +169,26 @@ TEST_F(InputTest, ScriptCommandsRunUnlessLocalIgnore) {
     EXPECT_EQ(session.sent, (Lines{"$bell\n"}));
 }
 
+TEST_F(InputTest, HugeRepeatsAndSpeedwalksAreCapped) {
+    const std::string limited = "VozEvuz: Repeat count limited to " +
+                                std::to_string(CCommandPipeline::MAX_REPEAT_COUNT) + ".";
+    Submit("$2000000 kill rat");
+    EXPECT_EQ(session.sent.size(), static_cast<std::size_t>(CCommandPipeline::MAX_REPEAT_COUNT));
+    EXPECT_EQ(session.status, (Lines{limited}));
+
+    session.sent.clear();
+    config.Speedwalk = 1;
+    Submit("2000000n");
+    EXPECT_EQ(session.sent.size(), static_cast<std::size_t>(MAX_SPEEDWALK_COUNT));
+    EXPECT_EQ(ParseSpeedwalk("500n"), (std::vector<SpeedwalkStep>{{"n", MAX_SPEEDWALK_COUNT}}));
+}
+
+TEST_F(InputTest, RepeatsStopAtTheFirstFailedSend) {
+    session.connected = false;
+    Submit("$50 look*$50 north");
+    EXPECT_EQ(session.screen, (Lines{"Not connected..."}));
+}
+
 TEST_F(InputTest, ReportsWhenNotConnected) {
     session.connected = false;
     Submit("look");

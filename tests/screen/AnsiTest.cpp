@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "screen/ScreenListener.h"
 
 namespace {
 
@@ -244,8 +245,36 @@ TEST(Control, BackspaceTabAndBell) {
     ScreenHarness bell;
     bell.Feed("\x07");
     bell.config.BellWav = "ding.wav";
+    bell.now += CMudScreen::BELL_MIN_INTERVAL;
     bell.Feed("\x07");
     EXPECT_EQ(bell.sounds, (std::vector<std::string>{"beep 37 37", "sound ding.wav"}));
+}
+
+TEST(Control, BellFloodsRingOncePerChunkAndInterval) {
+    ScreenHarness h;
+    h.config.VisualBell = 1;
+    int flashes = 0;
+    struct FlashCounter : ScreenListener {
+        int* count;
+        void ScreenVisualBell() override { ++*count; }
+    } listener;
+    listener.count = &flashes;
+    h.screen->SetListener(&listener);
+
+    h.Feed(std::string(20000, '\x07') + "x");
+    EXPECT_EQ(h.sounds.size(), 1u);
+    EXPECT_EQ(flashes, 1);
+    EXPECT_EQ(h.Row(0), "x");
+
+    // Another chunk within the interval stays quiet; one after it rings again, once.
+    h.now += CMudScreen::BELL_MIN_INTERVAL / 2;
+    h.Feed("\x07\x07");
+    EXPECT_EQ(h.sounds.size(), 1u);
+    h.now += CMudScreen::BELL_MIN_INTERVAL;
+    h.Feed("\x07\x07\x07");
+    EXPECT_EQ(h.sounds.size(), 2u);
+    EXPECT_EQ(flashes, 2);
+    h.screen->SetListener(nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ public:
         screen->SetUiHost(this);
         screen->SetSoundPlayer(this);
         screen->ApplyScrollLines();
+        screen->SetBellClock([this] { return now; });
     }
 
     // Feeds text as one chunk, or one byte at a time; collects the records.
@@ -70,6 +72,7 @@ public:
     void StopAll() override { sounds.emplace_back("stop"); }
 
     CZezConfig config;
+    std::chrono::steady_clock::time_point now;
     std::unique_ptr<CMudScreen> screen;
     std::vector<std::string> immediate;
     std::vector<std::string> queued;

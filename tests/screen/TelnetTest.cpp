@@ -165,4 +165,49 @@ TEST(Telnet, UnendingSubnegotiationIsDroppedAndTextAfterItShows) {
     EXPECT_NE(h.status[0].find("subnegotiation"), std::string::npos);
 }
 
+TEST(Telnet, ResetForgetsHeldAndSkippedSequences) {
+    struct Case {
+        const char* name;
+        std::string leftOver;
+    };
+    const Case cases[] = {
+        {"subnegotiation", "a" + Bytes({IAC, SB, 201}) + "partial"},
+        {"escape", "a\x1b[3"},
+        {"overlong escape", "a\x1b[" + std::string(CMudScreen::MAX_HELD_ESCAPE + 1, '1')},
+        {"overlong subnegotiation",
+         "a" + Bytes({IAC, SB, 201}) + std::string(CMudScreen::MAX_HELD_SUBNEGOTIATION + 1, 'x')},
+    };
+    for (const Case& c : cases) {
+        ScreenHarness h;
+        h.Feed(c.leftOver);
+        h.screen->ResetInterpreter();
+        EXPECT_EQ(h.screen->PendingLength(), 0u) << c.name;
+        h.Feed("5Welcome");
+        EXPECT_EQ(h.Row(0), "a5Welcome") << c.name;
+    }
+}
+
+TEST(Telnet, LocalTextIsNeverInterpreted) {
+    ScreenHarness h;
+    h.screen->AddLocalText(Bytes({IAC, SB}) + "typed\x1b[2J\r\n");
+    h.Feed("after\r\n");
+    EXPECT_EQ(h.Row(0), Bytes({IAC, SB}) + "typed[2J");
+    EXPECT_EQ(h.Row(1), "after");
+    EXPECT_EQ(h.lines, (std::vector<std::string>{Bytes({IAC, SB}) + "typed[2J", "after"}));
+    EXPECT_TRUE(h.immediate.empty());
+    EXPECT_TRUE(h.queued.empty());
+
+    // Behind a sequence held from the server: the local line shows, and the server's
+    // sequence still completes with the bytes that follow it.
+    ScreenHarness held;
+    held.Feed("\x1b[3");
+    held.screen->AddLocalText("echo\r\n");
+    held.Drain();
+    EXPECT_EQ(held.Row(0), "echo");
+    EXPECT_EQ(held.lines, (std::vector<std::string>{"echo"}));
+    held.Feed("1mred");
+    EXPECT_EQ(held.Row(1), "red");
+    EXPECT_EQ(held.Attr(1, 0) & ATTR_FG_MASK, ATTR_FG_RED);
+}
+
 } // namespace

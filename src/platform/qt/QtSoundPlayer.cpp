@@ -100,6 +100,13 @@ void CQtSoundPlayer::PlayFile(std::string_view path) {
 void CQtSoundPlayer::Beep(int hz, int ms) {
     hz = std::clamp(hz, MIN_TONE_HZ, MAX_TONE_HZ);
     ms = std::clamp(ms, 1, MAX_TONE_MS);
+    if (m_toneFile && hz == m_toneHz && ms == m_toneMs) {
+        // The same tone again: its wave is made already, and one still sounding is enough.
+        if (!m_tone.isPlaying()) {
+            m_tone.play();
+        }
+        return;
+    }
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + TONE_FILE_TEMPLATE);
     if (!file->open() || file->write(MakeToneWave(hz, ms)) < 0 || !file->flush()) {
         return;
@@ -108,6 +115,8 @@ void CQtSoundPlayer::Beep(int hz, int ms) {
     m_tone.setSource(QUrl::fromLocalFile(file->fileName()));
     m_tone.play();
     m_toneFile = std::move(file);
+    m_toneHz = hz;
+    m_toneMs = ms;
 }
 
 void CQtSoundPlayer::StopAll() {

@@ -36,6 +36,8 @@ private:
     QSoundEffect m_wave;
     QSoundEffect m_tone;
     std::unique_ptr<QTemporaryFile> m_toneFile;
+    int m_toneHz = 0;
+    int m_toneMs = 0;
     QProcess m_external;
     QString m_program;
     QStringList m_arguments;
