@@ -1,11 +1,13 @@
 #include "ui/MainFrame.h"
 
+#include "automation/Automation.h"
 #include "connection/ChildView.h"
 #include "connection/MccpReport.h"
 #include "input/CommandPipeline.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
+#include "ui/AutomationDialogs.h"
 #include "ui/EventTracker.h"
 #include "ui/FontMapping.h"
 #include "ui/HistoryDialog.h"
@@ -186,6 +188,15 @@ void CMainFrame::BuildOptionsMenu() {
     });
     options->addSeparator();
     AddListDialogActions(options, m_config, m_ui, this);
+    AddAutomationDialogActions(options, m_config, m_ui, this);
+    QAction* ignoreTriggers = options->addAction(tr("&Ignore Triggers"));
+    ignoreTriggers->setCheckable(true);
+    connect(ignoreTriggers, &QAction::triggered, this,
+            [this](bool off) { m_view.Automation().SetTriggersOff(off); });
+    // Scripts switch the flag too.
+    connect(options, &QMenu::aboutToShow, ignoreTriggers, [this, ignoreTriggers] {
+        ignoreTriggers->setChecked(m_view.Automation().TriggersOff());
+    });
     options->addSeparator();
     options->addAction(QStringLiteral("Term &font..."), this, &CMainFrame::ChooseTerminalFont);
     options->addAction(QStringLiteral("Input font..."), this, &CMainFrame::ChooseInputFont);
