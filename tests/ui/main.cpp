@@ -1,3 +1,4 @@
+#include "AutomationDialogsTest.h"
 #include "AuxWindowsTest.h"
 #include "ConfigSheetTest.h"
 #include "InputLineWidgetTest.h"
@@ -26,10 +27,12 @@ int main(int argc, char* argv[]) {
     CConfigSheetTest configSheet;
     CAuxWindowsTest auxWindows;
     CMotdWindowTest motdWindow;
+    CAutomationDialogsTest automationDialogs;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
-             &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow}) {
+             &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow,
+             &automationDialogs}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
