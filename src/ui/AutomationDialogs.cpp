@@ -201,6 +201,9 @@ void CTriggersDialog::BuildFields() {
 void CTriggersDialog::RefillGroups() {
     const std::vector<std::string> groups = m_model.GroupNames();
     FillCombo(m_filter, groups, m_model.FilterIndex());
+    if (static_cast<std::size_t>(m_filter->count()) != groups.size()) {
+        m_model.ReportGroupAddFailure();
+    }
     m_showing = true;
     FillCombo(m_belongsTo, groups, m_model.Fields().belongsTo);
     m_showing = false;
