@@ -25,6 +25,21 @@ struct ListDialogTexts {
 
 inline constexpr const char* LIST_ERROR_CAPTION = "Error...";
 
+// The field a record is listed and asked for by: its name, or the pattern of the
+// automation records that have none.
+template <typename Rec> struct ListedName {
+    static constexpr std::string Rec::*field = &Rec::name;
+};
+template <> struct ListedName<TriggerRec> {
+    static constexpr std::string TriggerRec::*field = &TriggerRec::pattern;
+};
+template <> struct ListedName<GagRec> {
+    static constexpr std::string GagRec::*field = &GagRec::pattern;
+};
+template <> struct ListedName<HiliteRec> {
+    static constexpr std::string HiliteRec::*field = &HiliteRec::pattern;
+};
+
 // A name as a one-line field of at most size-1 characters (size 0: no width limit):
 // a line break would split the record in its file.
 std::string CleanRecordName(std::string_view typed, std::size_t size);
@@ -67,7 +82,7 @@ public:
     std::vector<std::string> Names() const override {
         std::vector<std::string> names;
         for (const Rec* rec : Sorted()) {
-            names.push_back(rec->name);
+            names.push_back(rec->*NAME);
         }
         return names;
     }
@@ -107,7 +122,7 @@ public:
             return false;
         }
         Rec rec;
-        rec.name = std::move(name);
+        rec.*NAME = std::move(name);
         m_list.push_front(std::move(rec));
         m_selected = &m_list.front();
         return true;
@@ -116,13 +131,13 @@ public:
     bool Delete() override {
         Rec* rec = Selected();
         if (rec == nullptr ||
-            !m_ui.Confirm(std::string(m_texts.deletePrefix) + rec->name, m_texts.deleteCaption)) {
+            !m_ui.Confirm(std::string(m_texts.deletePrefix) + rec->*NAME, m_texts.deleteCaption)) {
             return false;
         }
         // The entry that takes its place in the list box is selected next.
         const int index = SelectedIndex();
         m_list.remove_if([rec](const Rec& other) { return &other == rec; });
-        SelectIndex(std::min(index, static_cast<int>(m_list.size()) - 1));
+        SelectIndex(std::min(index, static_cast<int>(Sorted().size()) - 1));
         return true;
     }
 
@@ -132,7 +147,7 @@ public:
             return false;
         }
         const std::optional<std::string> typed =
-            m_ui.AskTitledText(m_texts.modifyTitle, m_texts.modifyPrompt, rec->name);
+            m_ui.AskTitledText(m_texts.modifyTitle, m_texts.modifyPrompt, rec->*NAME);
         // The dialog may have let a script remove the record while it asked.
         rec = Selected();
         if (!typed || rec == nullptr) {
@@ -140,26 +155,32 @@ public:
         }
         // A record without a name would end the list when its file is read back.
         std::string name = CleanRecordName(*typed, m_nameSize);
-        if (name.empty() || name == rec->name || IsTaken(name, rec)) {
+        if (name.empty() || name == rec->*NAME || IsTaken(name, rec)) {
             return false;
         }
-        rec->name = std::move(name);
+        rec->*NAME = std::move(name);
         return true;
     }
 
     void ReportAddFailure() override { m_ui.MessageBox(m_texts.addError, LIST_ERROR_CAPTION); }
 
 protected:
+    static constexpr std::string Rec::*NAME = ListedName<Rec>::field;
+
     UiHost& Ui() { return m_ui; }
+    // Whether the list box shows the record; a dialog with a filter shows fewer.
+    virtual bool Listed(const Rec&) const { return true; }
 
 private:
     std::vector<const Rec*> Sorted() const {
         std::vector<const Rec*> sorted;
         for (const Rec& rec : m_list) {
-            sorted.push_back(&rec);
+            if (Listed(rec)) {
+                sorted.push_back(&rec);
+            }
         }
         std::stable_sort(sorted.begin(), sorted.end(), [](const Rec* a, const Rec* b) {
-            return ListBoxBefore(a->name, b->name);
+            return ListBoxBefore(a->*NAME, b->*NAME);
         });
         return sorted;
     }
@@ -170,7 +191,7 @@ private:
             return false;
         }
         for (const Rec& rec : m_list) {
-            if (&rec != self && rec.name == name) {
+            if (&rec != self && rec.*NAME == name) {
                 m_ui.MessageBox(m_texts.duplicateError, LIST_ERROR_CAPTION);
                 return true;
             }

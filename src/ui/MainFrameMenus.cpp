@@ -1,5 +1,6 @@
 #include "ui/MainFrame.h"
 
+#include "automation/Automation.h"
 #include "connection/ChildView.h"
 #include "connection/MccpReport.h"
 #include "input/CommandPipeline.h"
@@ -7,6 +8,7 @@
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
 #include "ui/ActivitySoundsDialog.h"
+#include "ui/AutomationDialogs.h"
 #include "ui/ColorsDialog.h"
 #include "ui/EventTracker.h"
 #include "ui/FontMapping.h"
@@ -188,6 +190,15 @@ void CMainFrame::BuildOptionsMenu() {
     });
     options->addSeparator();
     AddListDialogActions(options, m_config, m_ui, this);
+    AddAutomationDialogActions(options, m_config, m_ui, this);
+    QAction* ignoreTriggers = options->addAction(tr("&Ignore Triggers"));
+    ignoreTriggers->setCheckable(true);
+    connect(ignoreTriggers, &QAction::triggered, this,
+            [this](bool off) { m_view.Automation().SetTriggersOff(off); });
+    // Scripts switch the flag too.
+    connect(options, &QMenu::aboutToShow, ignoreTriggers, [this, ignoreTriggers] {
+        ignoreTriggers->setChecked(m_view.Automation().TriggersOff());
+    });
     options->addSeparator();
     options->addAction(QStringLiteral("Term &font..."), this, &CMainFrame::ChooseTerminalFont);
     options->addAction(QStringLiteral("Input font..."), this, &CMainFrame::ChooseInputFont);

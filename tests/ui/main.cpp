@@ -1,3 +1,4 @@
+#include "AutomationDialogsTest.h"
 #include "AuxWindowsTest.h"
 #include "ConfigSheetTest.h"
 #include "InputLineWidgetTest.h"
@@ -28,11 +29,12 @@ int main(int argc, char* argv[]) {
     CAuxWindowsTest auxWindows;
     CMotdWindowTest motdWindow;
     CSettingsDialogsTest settingsDialogs;
+    CAutomationDialogsTest automationDialogs;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
              &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow,
-             &settingsDialogs}) {
+             &settingsDialogs, &automationDialogs}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
