@@ -28,7 +28,7 @@ constexpr int CLIENT_COUNTDOWN_MAX_SECONDS = 60;
 CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     : m_screen(config), m_timers(config, loop, ui), m_log(ui), m_inputLine(config),
       m_multiLineSend(config), m_config(config), m_ui(ui), m_loop(loop), m_connectWorker(loop),
-      m_dialer(tcp::Connect), m_resolver(tcp::ResolveForSocks) {
+      m_dialer(tcp::Connect), m_resolver(tcp::ResolveForSocks), m_soundPlayback(config) {
     // Only the session's own screen answers the server and keeps its records.
     m_screen.m_noReplies = false;
     m_screen.m_discardRecords = false;
@@ -59,6 +59,7 @@ void CChildView::SetSoundPlayer(SoundPlayer* sound) {
     m_sound = sound;
     m_timers.SetSoundPlayer(sound);
     m_pInput->SetSoundPlayer(sound);
+    m_soundPlayback.SetSoundPlayer(sound);
 }
 
 void CChildView::ApplySettings() {
@@ -169,6 +170,7 @@ void CChildView::OnConnectResult(bool success, int error) {
         fd, [this] { OnReceive(0); }, [this] { OnReceive(tcp::NOT_CONNECTED); });
     m_sink = m_pSocket.get();
     m_connected = true;
+    m_soundPlayback.PlayActivitySound(m_config.TermConWav);
     if (!m_autoConnecting) {
         return;
     }
@@ -245,6 +247,7 @@ void CChildView::CloseSocket() {
 void CChildView::Disconnect() {
     if (m_connected) {
         ShowMessage("VozEvuz: Disconnecting.", true);
+        m_soundPlayback.PlayActivitySound(m_config.TermDisconWav);
     }
     CloseSocket();
     m_connected = false;

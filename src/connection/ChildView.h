@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/SoundPlayback.h"
 #include "connection/Mccp.h"
 #include "connection/MudConnect.h"
 #include "connection/SessionLog.h"
@@ -134,6 +135,8 @@ public:
     // The client-server connection and the panel state it keeps.
     CSideChannel& Side() { return *m_pSide; }
     const CSideChannel& Side() const { return *m_pSide; }
+    // Sound files, MSP requests and the external player.
+    CSoundPlayback& SoundPlayback() { return m_soundPlayback; }
 
 private:
     // The adapters answer for the session through its private callbacks below.
@@ -192,6 +195,7 @@ private:
     std::string m_mudPort;
     SessionObserver* m_observer = nullptr;
     SoundPlayer* m_sound = nullptr;
+    CSoundPlayback m_soundPlayback;
 
     // The capture slots %0 to %9 that pattern matches fill and reactions read.
     CaptureSlots m_captures;

@@ -22,7 +22,15 @@ void CChildView::WireSessionParts() {
     timerHooks.blinkCursor = [this](bool /*block*/) { m_screen.BlinkCursor(); };
     timerHooks.clientConnected = [this] { return m_pSide->IsClientConnected(); };
     timerHooks.ping = [this] { m_pSide->SendPing(); };
+    timerHooks.soundCheck = [this] { m_soundPlayback.CheckSoundProcess(); };
     m_timers.SetHooks(std::move(timerHooks));
+
+    SoundPlaybackHooks soundHooks;
+    soundHooks.status = [this](std::string_view text) { ShowMessage(text, false); };
+    soundHooks.askStop = [this](std::string_view text, std::string_view caption) {
+        return m_ui.Confirm(text, caption) ? StopWarningAnswer::Ok : StopWarningAnswer::Cancel;
+    };
+    m_soundPlayback.SetHooks(std::move(soundHooks));
     m_timers.StartViewTimers();
     // Not connected yet: the cursor stands still until the connection is up.
     m_screen.SteadyCursor();

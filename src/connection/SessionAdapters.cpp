@@ -96,6 +96,9 @@ void CSessionAutomation::Beep(int hz, int ms) {
         m_view.m_sound->Beep(hz, ms);
     }
 }
+void CSessionAutomation::PlayMspItem(const MspItem& item) {
+    m_view.SoundPlayback().PlayMspItem(item);
+}
 void CSessionAutomation::NavigateWebView(std::string_view address) {
     m_view.ShowInWebView(address);
 }
@@ -112,9 +115,7 @@ void CSessionSideChannel::PlaySound(const std::filesystem::path& file) {
     }
 }
 void CSessionSideChannel::StopSounds() {
-    if (m_view.m_sound != nullptr) {
-        m_view.m_sound->StopAll();
-    }
+    m_view.SoundPlayback().StopSound(false);
 }
 void CSessionSideChannel::PanelChanged(SidePanel panel) {
     if (m_view.m_observer != nullptr) {

@@ -45,6 +45,7 @@ public:
     void AddDelayedReaction(std::string_view text, bool echo, int seconds) override;
     void PlaySound(std::string_view file) override;
     void Beep(int hz, int ms) override;
+    void PlayMspItem(const MspItem& item) override;
     void NavigateWebView(std::string_view address) override;
 
 private:

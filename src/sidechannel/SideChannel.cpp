@@ -113,16 +113,26 @@ void CSideChannel::OnClientConnect(bool ok) {
             Screen("DezUzivoz: Client thread connected...");
         }
         m_config.CliCons = WrapAdd(m_config.CliCons, 1);
+        PlayActivitySound(m_config.ClientConWav);
         Debug("(C) MSGSEND: login_request.");
         Send(CClientDBlock::Make(dblock::LOGIN_REQUEST, m_user, m_password));
         return;
     }
     Screen(m_connected ? "DezUzivoz: Disconnecting ..." : "DezUzivoz: Connection failed.");
+    if (m_connected) {
+        PlayActivitySound(m_config.ClientDisconWav);
+    }
     m_connected = false;
     m_panels.progressReceived = 0;
     m_panels.progressExpected = 0;
     Changed(SidePanel::Progress);
     m_host.StopSounds();
+}
+
+void CSideChannel::PlayActivitySound(const std::string& file) {
+    if (!file.empty()) {
+        m_host.PlaySound(file);
+    }
 }
 
 void CSideChannel::OnLinkStatus(std::string_view text) {

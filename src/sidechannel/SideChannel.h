@@ -91,6 +91,8 @@ public:
     std::size_t BytesReceived() const { return m_link.BytesHandled(); }
 
 private:
+    // A connection sound of the settings, played directly; empty: nothing.
+    void PlayActivitySound(const std::string& file);
     // ClientLinkListener: the network thread's reports.
     void OnLinkStatus(std::string_view text) override;
     void OnLinkConnect(bool connected) override;

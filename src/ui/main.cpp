@@ -124,6 +124,7 @@ int main(int argc, char* argv[]) {
     CQtShell shell;
     CChildView view(config, ui, loop);
     view.SetSoundPlayer(&sound);
+    view.SoundPlayback().SetSettingsStore(&store);
     // Script commands open addresses and files, and hand commands to other copies.
     view.Input().SetShell(&shell);
     view.Input().SetInstances(&instances);

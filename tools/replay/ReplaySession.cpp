@@ -226,7 +226,7 @@ const CReplaySession::NamedHandler CReplaySession::STEPS[] = {
     {"tick", &CReplaySession::StepTick},         {"select", &CReplaySession::StepSelect},
     {"hilite", &CReplaySession::StepHilite},     {"client", &CReplaySession::StepClient},
     {"panel", &CReplaySession::StepPanel},       {"editor", &CReplaySession::StepEditor},
-    {"motd", &CReplaySession::StepMotd},
+    {"motd", &CReplaySession::StepMotd},         {"player", &CReplaySession::StepPlayer},
 };
 
 const CReplaySession::NamedHandler CReplaySession::DUMPS[] = {
@@ -692,7 +692,25 @@ void CReplaySession::Beep(int hz, int ms) {
 }
 
 void CReplaySession::StopAll() {
+    m_playerRunning = false;
     Event("stop sound");
+}
+
+int CReplaySession::StartPlayer(std::string_view path, bool /*minimized*/) {
+    Event("sound: " + EscapeText(WithoutInstallDir(path)));
+    m_playerRunning = true;
+    return PLAYER_STARTED;
+}
+
+void CReplaySession::StopWaves() {
+    Event("stop sound");
+}
+
+void CReplaySession::StepPlayer(Args args) {
+    if (args != "end") {
+        throw StepError("player: expected end");
+    }
+    m_playerRunning = false;
 }
 
 bool CReplaySession::Open(std::string_view target) {

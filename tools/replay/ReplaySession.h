@@ -158,6 +158,11 @@ private:
     void PlayFile(std::string_view path) override;
     void Beep(int hz, int ms) override;
     void StopAll() override;
+    int StartPlayer(std::string_view path, bool minimized) override;
+    bool PlayerRunning() const override { return m_playerRunning; }
+    void StopWaves() override;
+    // The external player ends by itself (step "player end").
+    void StepPlayer(Args args);
     // Shell
     bool Open(std::string_view target) override;
     // SessionObserver
@@ -186,6 +191,8 @@ private:
     // The entry selected in the sound list window.
     std::string m_selectedSound;
     bool m_connectStepRan = false;
+    // The external sound player runs until it is stopped or a step ends it.
+    bool m_playerRunning = false;
     // The folder of the scenario file being run; recvfile paths are relative to it.
     std::filesystem::path m_folder;
     std::vector<ReplayHilite> m_hilites;

@@ -3,6 +3,8 @@
 #include "platform/qt/QtUiHost.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QtEndian>
 
@@ -15,6 +17,20 @@ namespace {
 constexpr const char* DEFAULT_PLAYER = "mpv";
 constexpr const char* DEFAULT_PLAYER_ARGS[] = {"--no-video", "--really-quiet"};
 constexpr const char* WAVE_SUFFIX = ".wav";
+constexpr const char* MIDI_SUFFIX = ".mid";
+// Ends the options: a file name starting with '-' is never read as one.
+constexpr const char* END_OF_OPTIONS = "--";
+
+// MIDI synthesizers tried in order before the general player; each plays a file given
+// after its arguments and exits at its end.
+struct MidiPlayer {
+    const char* program;
+    const char* arguments[2];
+};
+constexpr MidiPlayer MIDI_PLAYERS[] = {
+    {"timidity", {"-idq", nullptr}},
+    {"fluidsynth", {"-i", nullptr}},
+};
 constexpr const char* TONE_FILE_TEMPLATE = "/dezuzivoz-tone-XXXXXX.wav";
 
 constexpr int TONE_RATE = 22050;
@@ -93,8 +109,51 @@ void CQtSoundPlayer::PlayFile(std::string_view path) {
         m_wave.play();
         return;
     }
+    StartPlayer(path, false);
+}
+
+QString CQtSoundPlayer::ProgramFor(const QString& file, QStringList& arguments) const {
+    if (file.endsWith(MIDI_SUFFIX, Qt::CaseInsensitive)) {
+        for (const MidiPlayer& player : MIDI_PLAYERS) {
+            const QString program = QStandardPaths::findExecutable(player.program);
+            if (program.isEmpty()) {
+                continue;
+            }
+            for (const char* argument : player.arguments) {
+                if (argument != nullptr) {
+                    arguments << argument;
+                }
+            }
+            return program;
+        }
+    }
+    arguments = m_arguments;
+    return m_program;
+}
+
+int CQtSoundPlayer::StartPlayer(std::string_view path, bool /*minimized*/) {
+    // The players used here open no window, so there is nothing to minimize.
+    const QString file = FromCoreText(path);
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        return PLAYER_FILE_NOT_FOUND;
+    }
+    if (!info.isReadable()) {
+        return PLAYER_ACCESS_DENIED;
+    }
+    QStringList arguments;
+    const QString program = ProgramFor(file, arguments);
     StopExternal();
-    m_external.start(m_program, QStringList(m_arguments) << file);
+    m_external.start(program, arguments << END_OF_OPTIONS << file);
+    if (!m_external.waitForStarted()) {
+        return PLAYER_NOT_AVAILABLE;
+    }
+    return PLAYER_STARTED;
+}
+
+void CQtSoundPlayer::StopWaves() {
+    m_wave.stop();
+    m_tone.stop();
 }
 
 void CQtSoundPlayer::Beep(int hz, int ms) {

@@ -26,12 +26,18 @@ public:
     void PlayFile(std::string_view path) override;
     void Beep(int hz, int ms) override;
     void StopAll() override;
+    int StartPlayer(std::string_view path, bool minimized) override;
+    bool PlayerRunning() const override { return ExternalPlaying(); }
+    void StopWaves() override;
 
     // Whether the external player still runs (the sound-check timer asks).
     bool ExternalPlaying() const;
 
 private:
     void StopExternal();
+    // The program and arguments for a file: MIDI goes to a synthesizer when one is
+    // installed, everything else to the configured player.
+    QString ProgramFor(const QString& file, QStringList& arguments) const;
 
     QSoundEffect m_wave;
     QSoundEffect m_tone;
