@@ -46,6 +46,8 @@ public:
     void PlaySound(std::string_view file) override;
     void Beep(int hz, int ms) override;
     void NavigateWebView(std::string_view address) override;
+    void RouteLine(int window, std::string_view line) override;
+    void TickerText(std::string_view text) override;
 
 private:
     CChildView& m_view;
