@@ -9,6 +9,7 @@
 #include "ProfileWizardTest.h"
 #include "QtEventLoopTest.h"
 #include "RemoteCommandTest.h"
+#include "RouteWindowsTest.h"
 
 #include <QApplication>
 #include <QTest>
@@ -26,10 +27,12 @@ int main(int argc, char* argv[]) {
     CConfigSheetTest configSheet;
     CAuxWindowsTest auxWindows;
     CMotdWindowTest motdWindow;
+    CRouteWindowsTest routeWindows;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
-             &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow}) {
+             &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow,
+             &routeWindows}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
