@@ -1,6 +1,7 @@
 #include "connection/ChildView.h"
 
 #include "automation/Automation.h"
+#include "automation/RouteWindows.h"
 #include "connection/MccpPump.h"
 #include "connection/MudSocket.h"
 #include "connection/SessionAdapters.h"
@@ -43,6 +44,7 @@ CChildView::CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop)
     m_pMotd = std::make_unique<CMotdClient>(config, ui, loop, m_screen);
     m_pSideHost = std::make_unique<CSessionSideChannel>(*this);
     m_pSide = std::make_unique<CSideChannel>(config, *m_pSideHost, loop);
+    m_pRoutes = std::make_unique<CRouteWindows>(config);
     ApplySettings();
     WireSessionParts();
 }
@@ -64,6 +66,7 @@ void CChildView::SetSoundPlayer(SoundPlayer* sound) {
 
 void CChildView::ApplySettings() {
     m_screen.ApplyScrollLines();
+    m_pRoutes->ApplySettings();
     m_timers.RestartSettingTimers();
     m_inputLine.ApplySettings();
 }

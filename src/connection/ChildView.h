@@ -28,6 +28,7 @@ class CMudSocket;
 class InputSession;
 class SessionObserver;
 class CSideChannel;
+class CRouteWindows;
 class CZezConfig;
 class SideChannelHost;
 class EventLoop;
@@ -137,6 +138,13 @@ public:
     const CSideChannel& Side() const { return *m_pSide; }
     // Sound files, MSP requests and the external player.
     CSoundPlayback& SoundPlayback() { return m_soundPlayback; }
+    // The four route windows' screens and logs, fed by the triggers' routes.
+    CRouteWindows& Routes() { return *m_pRoutes; }
+    const CRouteWindows& Routes() const { return *m_pRoutes; }
+    // Where the text about to be shown goes while the ticker window is open; empty: nowhere.
+    void SetTickerSink(std::function<void(std::string_view)> sink) {
+        m_tickerSink = std::move(sink);
+    }
 
 private:
     // The adapters answer for the session through its private callbacks below.
@@ -210,4 +218,6 @@ private:
     // The client-server connection: what it needs of this session, and the connection.
     std::unique_ptr<SideChannelHost> m_pSideHost;
     std::unique_ptr<CSideChannel> m_pSide;
+    std::unique_ptr<CRouteWindows> m_pRoutes;
+    std::function<void(std::string_view)> m_tickerSink;
 };

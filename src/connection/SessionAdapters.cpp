@@ -1,6 +1,7 @@
 #include "connection/SessionAdapters.h"
 
 #include "automation/Automation.h"
+#include "automation/RouteWindows.h"
 #include "connection/ChildView.h"
 #include "connection/Events.h"
 #include "connection/SessionObserver.h"
@@ -101,6 +102,20 @@ void CSessionAutomation::PlayMspItem(const MspItem& item) {
 }
 void CSessionAutomation::NavigateWebView(std::string_view address) {
     m_view.ShowInWebView(address);
+}
+void CSessionAutomation::RouteLine(int window, std::string_view line) {
+    if (!CRouteWindows::IsWindow(window)) {
+        return;
+    }
+    m_view.Routes().WriteLine(window, line);
+    if (m_view.m_observer != nullptr) {
+        m_view.m_observer->OnRouteLine(window, line);
+    }
+}
+void CSessionAutomation::TickerText(std::string_view text) {
+    if (m_view.m_tickerSink) {
+        m_view.m_tickerSink(text);
+    }
 }
 
 void CSessionSideChannel::ShowMessage(std::string_view text, bool screen) {

@@ -47,6 +47,8 @@ public:
     void Beep(int hz, int ms) override;
     void PlayMspItem(const MspItem& item) override;
     void NavigateWebView(std::string_view address) override;
+    void RouteLine(int window, std::string_view line) override;
+    void TickerText(std::string_view text) override;
 
 private:
     CChildView& m_view;

@@ -20,6 +20,8 @@ public:
     virtual void OnBytesSent(std::string_view /*bytes*/) {}
     // An address to show in the built-in web window.
     virtual void NavigateWebView(std::string_view /*address*/) {}
+    // A line a trigger routed to route window 1 to 4, with its colour codes.
+    virtual void OnRouteLine(int /*window*/, std::string_view /*line*/) {}
     // A part of the side channel's panel state changed (the game panels redraw it).
     virtual void OnSidePanelChanged(SidePanel /*panel*/) {}
     // The save-file dialog for a file the client server offers; nullopt: Cancel.

@@ -11,7 +11,9 @@
 #include "ui/MudScreenWidget.h"
 #include "ui/MultiSendDialog.h"
 #include "ui/RemoteCommand.h"
+#include "ui/RouteFrame.h"
 #include "ui/StatWindow.h"
+#include "ui/TickerWindow.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -109,6 +111,14 @@ void CMainFrame::BuildAuxWindows() {
     m_eventTracker->addAction(m_placements.AlwaysOnTopAction(m_eventTracker));
     m_eventTracker->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_view.Timers().SetEventsProcessedHook([this] { m_eventTracker->Rebuild(); });
+
+    for (int frame = 0; frame < ROUTE_FRAMES; ++frame) {
+        auto* route = new CZezRouteFrame(frame, m_view.Routes(), m_config, m_ui, this);
+        m_placements.Add(route, route->windowTitle().toStdString(), true);
+        route->LogMenu()->addAction(m_placements.AlwaysOnTopAction(route));
+        m_routeFrames[frame] = route;
+    }
+    m_ticker = new CTickerWindow(m_view, m_config, this);
 }
 
 CMainFrame::~CMainFrame() {

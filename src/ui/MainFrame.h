@@ -19,6 +19,8 @@ class CMultiSendDialog;
 class CQtInstances;
 class CQtUiHost;
 class CStatWindow;
+class CTickerWindow;
+class CZezRouteFrame;
 class CZezConfig;
 class QAction;
 class QDockWidget;
@@ -63,6 +65,9 @@ public:
     CMultiSendDialog* MultiSendWindow() const;
     QAction* FindAction(const QString& text) const;
     CStatWindow* StatWindow() const { return m_statWindow; }
+    // RouteWinA (0) and RouteWinB (1).
+    CZezRouteFrame* RouteFrame(int frame) const { return m_routeFrames[frame]; }
+    CTickerWindow* Ticker() const { return m_ticker; }
     CEventTracker* EventTracker() const { return m_eventTracker; }
     // The windows besides this one whose placement each profile keeps.
     CWindowPlacements& Placements() { return m_placements; }
@@ -134,6 +139,9 @@ private:
     QAction* m_splitAction = nullptr;
     QPointer<CMultiSendDialog> m_multiSend;
     CStatWindow* m_statWindow = nullptr;
+    static constexpr int ROUTE_FRAMES = 2;
+    CZezRouteFrame* m_routeFrames[ROUTE_FRAMES] = {nullptr, nullptr};
+    CTickerWindow* m_ticker = nullptr;
     CEventTracker* m_eventTracker = nullptr;
     CWindowPlacements m_placements;
 };

@@ -19,8 +19,10 @@
 #include "ui/ListDialogs.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/MultiSendDialog.h"
+#include "ui/RouteFrame.h"
 #include "ui/ScreenCommands.h"
 #include "ui/StatWindow.h"
+#include "ui/TickerWindow.h"
 
 #include <QDockWidget>
 #include <QFileDialog>
@@ -118,6 +120,10 @@ void CMainFrame::BuildMenus() {
     viewMenu->addSeparator();
     AddWindowToggle(viewMenu, tr("&Stat Window"), m_statWindow);
     AddWindowToggle(viewMenu, tr("Event &Tracker"), m_eventTracker);
+    AddWindowToggle(viewMenu, QStringLiteral("Ticker..."), m_ticker);
+    viewMenu->addSeparator();
+    AddWindowToggle(viewMenu, QStringLiteral("Toggle visibility of RouteWinA"), m_routeFrames[0]);
+    AddWindowToggle(viewMenu, QStringLiteral("Toggle visibility of RouteWinB"), m_routeFrames[1]);
 }
 
 void CMainFrame::AddWindowToggle(QMenu* menu, const QString& text, QWidget* window) {

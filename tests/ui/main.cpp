@@ -10,6 +10,7 @@
 #include "ProfileWizardTest.h"
 #include "QtEventLoopTest.h"
 #include "RemoteCommandTest.h"
+#include "RouteWindowsTest.h"
 #include "SettingsDialogsTest.h"
 
 #include <QApplication>
@@ -30,11 +31,12 @@ int main(int argc, char* argv[]) {
     CMotdWindowTest motdWindow;
     CSettingsDialogsTest settingsDialogs;
     CAutomationDialogsTest automationDialogs;
+    CRouteWindowsTest routeWindows;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
              &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow,
-             &settingsDialogs, &automationDialogs}) {
+             &settingsDialogs, &automationDialogs, &routeWindows}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

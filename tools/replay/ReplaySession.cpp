@@ -4,6 +4,7 @@
 #include "RenderDump.h"
 #include "ScenarioText.h"
 
+#include "automation/RouteWindows.h"
 #include "input/CommandPipeline.h"
 #include "input/InputLine.h"
 #include "input/KeyMap.h"
@@ -189,6 +190,10 @@ void CReplaySession::OnBytesSent(std::string_view bytes) {
     Event("> " + QuoteString(bytes));
 }
 
+void CReplaySession::OnRouteLine(int window, std::string_view line) {
+    Event("route " + std::to_string(window) + ": " + EscapeText(line));
+}
+
 void CReplaySession::NavigateWebView(std::string_view address) {
     Event("web: " + EscapeText(address));
 }
@@ -227,19 +232,15 @@ const CReplaySession::NamedHandler CReplaySession::STEPS[] = {
     {"hilite", &CReplaySession::StepHilite},     {"client", &CReplaySession::StepClient},
     {"panel", &CReplaySession::StepPanel},       {"editor", &CReplaySession::StepEditor},
     {"motd", &CReplaySession::StepMotd},         {"player", &CReplaySession::StepPlayer},
+    {"trigger", &CReplaySession::StepTrigger},
 };
 
 const CReplaySession::NamedHandler CReplaySession::DUMPS[] = {
-    {"screen", &CReplaySession::DumpScreen},
-    {"attrs", &CReplaySession::DumpAttrs},
-    {"cursor", &CReplaySession::DumpCursor},
-    {"settings", &CReplaySession::DumpSettings},
-    {"render", &CReplaySession::DumpRender},
-    {"list", &CReplaySession::DumpList},
-    {"vars", &CReplaySession::DumpVars},
-    {"log", &CReplaySession::DumpLog},
-    {"route", nullptr},
-    {"panel", &CReplaySession::DumpPanel},
+    {"screen", &CReplaySession::DumpScreen}, {"attrs", &CReplaySession::DumpAttrs},
+    {"cursor", &CReplaySession::DumpCursor}, {"settings", &CReplaySession::DumpSettings},
+    {"render", &CReplaySession::DumpRender}, {"list", &CReplaySession::DumpList},
+    {"vars", &CReplaySession::DumpVars},     {"log", &CReplaySession::DumpLog},
+    {"route", &CReplaySession::DumpRoute},   {"panel", &CReplaySession::DumpPanel},
     {"file", &CReplaySession::DumpFile},
 };
 
@@ -482,7 +483,18 @@ void CReplaySession::StepDump(Args args) {
 }
 
 void CReplaySession::DumpScreen(Args /*args*/) {
-    const CMudScreen& screen = m_view->Screen();
+    DumpScreenRows(m_view->Screen());
+}
+
+void CReplaySession::DumpRoute(Args args) {
+    const int window = ParseInt(NextWord(args), "route window");
+    if (!CRouteWindows::IsWindow(window)) {
+        throw StepError("dump route takes a window from 1 to 4");
+    }
+    DumpScreenRows(m_view->Routes().Screen(window));
+}
+
+void CReplaySession::DumpScreenRows(const CMudScreen& screen) {
     for (int row = 0; row <= screen.m_bufRow; ++row) {
         Event("|" + EscapeText(screen.RowString(row)));
     }
@@ -802,6 +814,30 @@ void CReplaySession::StepHilite(Args args) {
     }
     m_hilites.push_back({std::move(*text), {textColor, backColor}});
     InstallHilites();
+}
+
+void CReplaySession::StepTrigger(Args args) {
+    constexpr char USAGE[] = "trigger needs a STRING, a route and an optional STRING";
+    args = Trim(args);
+    std::size_t pos = 0;
+    std::optional<std::string> pattern = ParseString(args, pos);
+    if (!pattern) {
+        throw StepError(USAGE);
+    }
+    args.remove_prefix(pos);
+    TriggerRec trigger;
+    trigger.pattern = std::move(*pattern);
+    trigger.route = ParseInt(NextWord(args), "route");
+    args = Trim(args);
+    if (!args.empty()) {
+        pos = 0;
+        std::optional<std::string> reaction = ParseString(args, pos);
+        if (!reaction || !Trim(args.substr(pos)).empty()) {
+            throw StepError(USAGE);
+        }
+        trigger.reaction = std::move(*reaction);
+    }
+    m_config.triggers.push_front(std::move(trigger));
 }
 
 void CReplaySession::InstallHilites() {

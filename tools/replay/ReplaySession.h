@@ -91,6 +91,7 @@ private:
     void StepTick(Args args);
     void StepSelect(Args args);
     void StepHilite(Args args);
+    void StepTrigger(Args args);
     void InstallHilites();
     // Settings applied as the configuration dialog applies them.
     void ApplySettings();
@@ -109,6 +110,8 @@ private:
     void DumpLog(Args args);
     // A text file line by line, CR LF or LF; "(missing)" when it cannot be read.
     void DumpTextFile(const std::filesystem::path& path);
+    void DumpRoute(Args args);
+    void DumpScreenRows(const CMudScreen& screen);
     // The message-of-the-day window's text (dump panel motd).
     void DumpMotdPanel();
     // The message-of-the-day steps: connect, reply.
@@ -169,6 +172,7 @@ private:
     void OnLineCompleted(const ScreenRecord& record) override;
     void OnBytesSent(std::string_view bytes) override;
     void NavigateWebView(std::string_view address) override;
+    void OnRouteLine(int window, std::string_view line) override;
     // MotdHost
     void ShowMotd(const MotdReply& reply) override;
     void MotdProgress(std::size_t received, std::size_t expected) override;

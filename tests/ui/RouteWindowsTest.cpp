@@ -1,0 +1,85 @@
+#include "RouteWindowsTest.h"
+
+#include "SessionFixture.h"
+#include "automation/RouteWindows.h"
+#include "ui/MudScreenWidget.h"
+#include "ui/RouteFrame.h"
+#include "ui/TickerWindow.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+
+void AddRoutingTrigger(CZezConfig& config, const std::string& pattern, int route) {
+    TriggerRec trigger;
+    trigger.pattern = pattern;
+    trigger.route = route;
+    config.triggers.push_front(trigger);
+}
+
+QAction* FindAction(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CRouteWindowsTest::RoutedLineShowsInTheFrameAndItsLog() {
+    CSessionWindowFixture s;
+    AddRoutingTrigger(s.config, "^Guard", 2);
+    CZezRouteFrame* frame = s.frame->RouteFrame(0);
+    QVERIFY(frame != nullptr);
+    QCOMPARE(frame->windowTitle(), QStringLiteral("RouteWinA"));
+    QCOMPARE(s.frame->RouteFrame(1)->windowTitle(), QStringLiteral("RouteWinB"));
+
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath("lower.log");
+    frame->SetSaveFileChooser([&] { return logPath; });
+    QAction* lowerLog = FindAction(frame->LogMenu(), QStringLiteral("Lower RouteWin log..."));
+    QVERIFY(lowerLog != nullptr);
+    lowerLog->trigger();
+    QVERIFY(s.statusLines.contains("RouteWinA started LowerLog to " + logPath + "."));
+
+    s.Receive("Guard yells\r\nplain\r\n");
+    QCOMPARE(std::string(frame->Lower()->Screen().RowString(0)), std::string("Guard yells"));
+    QCOMPARE(std::string(frame->Upper()->Screen().RowString(0)), std::string());
+    QCOMPARE(std::string(s.view->Screen().RowString(0)), std::string("plain"));
+
+    lowerLog->trigger();
+    QVERIFY(s.statusLines.contains(QStringLiteral("RouteWinA stopped LowerLog.")));
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), QByteArray("Guard yells\n"));
+
+    // Cancel in the save dialog leaves the half without a log.
+    frame->SetSaveFileChooser([] { return QString(); });
+    FindAction(frame->LogMenu(), QStringLiteral("Upper RouteWin log..."))->trigger();
+    QVERIFY(!s.view->Routes().IsLogging(1));
+}
+
+void CRouteWindowsTest::TickerShowsTextWhileOpenAndSendsItsInput() {
+    CSessionWindowFixture s;
+    CTickerWindow* ticker = s.frame->Ticker();
+    s.Receive("before\r\n");
+    QVERIFY(ticker->Text()->toPlainText().isEmpty());
+
+    ticker->show();
+    s.Receive("\x1b[32mgreen\x1b[0m news\r\n");
+    QCOMPARE(ticker->Text()->toPlainText(), QStringLiteral("green news\n"));
+
+    ticker->Input()->setText(QStringLiteral("say hi"));
+    QTest::keyClick(ticker->Input(), Qt::Key_Return);
+    QCOMPARE(s.sink.written, std::string("say hi\n"));
+    QVERIFY(ticker->Input()->text().isEmpty());
+
+    ticker->hide();
+    s.Receive("after\r\n");
+    QCOMPARE(ticker->Text()->toPlainText(), QStringLiteral("green news\n"));
+}
