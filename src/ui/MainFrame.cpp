@@ -12,6 +12,7 @@
 #include "ui/MultiSendDialog.h"
 #include "ui/RemoteCommand.h"
 #include "ui/StatWindow.h"
+#include "ui/WebWindow.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -67,6 +68,11 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
     addDockWidget(Qt::BottomDockWidgetArea, m_debugDock);
     m_debugDock->hide();
 
+    m_webWindow = new CWebWindow(ui, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_webWindow);
+    m_webWindow->hide();
+    m_view.SetObserver(this);
+
     connect(&ui, &CQtUiHost::statusLine, this, &CMainFrame::ShowStatusLine);
     connect(&ui, &CQtUiHost::windowCommand, this, &CMainFrame::RunWindowCommand);
     BuildAuxWindows();
@@ -112,6 +118,7 @@ void CMainFrame::BuildAuxWindows() {
 }
 
 CMainFrame::~CMainFrame() {
+    m_view.SetObserver(nullptr);
     m_view.Timers().SetEventsProcessedHook(nullptr);
     CTicCounter& tic = m_view.Timers().Tic();
     tic.SetCaptionHook(nullptr);
@@ -228,6 +235,10 @@ void CMainFrame::SetDownloadProgress(long received, long expected) {
     m_progress->setValue(static_cast<int>(PROGRESS_MAX * static_cast<double>(received) /
                                           static_cast<double>(expected)));
     m_progress->show();
+}
+
+void CMainFrame::NavigateWebView(std::string_view address) {
+    m_webWindow->Navigate(address);
 }
 
 void CMainFrame::RefreshCustomButtons() {

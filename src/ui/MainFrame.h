@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/SessionObserver.h"
 #include "platform/UiHost.h"
 #include "profile/Records.h"
 #include "ui/WindowPlacements.h"
@@ -19,6 +20,7 @@ class CMultiSendDialog;
 class CQtInstances;
 class CQtUiHost;
 class CStatWindow;
+class CWebWindow;
 class CZezConfig;
 class QAction;
 class QDockWidget;
@@ -33,9 +35,9 @@ class SettingsStore;
 
 // The application window: the Main MudScreen (with the SplitScroll pane above it) over the
 // input line, the custom-button bar with the tic button, the menus, the status bar panes,
-// the debug log window, and the stat and event tracker windows. It also takes remote
-// commands meant for its profile.
-class CMainFrame : public QMainWindow {
+// the debug log window, the web window, and the stat and event tracker windows. It also
+// takes remote commands meant for its profile, and watches its session.
+class CMainFrame : public QMainWindow, public SessionObserver {
     Q_OBJECT
 
 public:
@@ -64,6 +66,7 @@ public:
     QAction* FindAction(const QString& text) const;
     CStatWindow* StatWindow() const { return m_statWindow; }
     CEventTracker* EventTracker() const { return m_eventTracker; }
+    CWebWindow* WebWindow() const { return m_webWindow; }
     // The windows besides this one whose placement each profile keeps.
     CWindowPlacements& Placements() { return m_placements; }
 
@@ -80,6 +83,9 @@ public:
     void ApplyTerminalMode();
     void SetPingText(const QString& text);
     void SetDownloadProgress(long received, long expected);
+
+    // SessionObserver: server tags and script commands show pages in the web window.
+    void NavigateWebView(std::string_view address) override;
 
     // Takes this profile's command file, if one waits: shown, put into the input line and
     // submitted right after. False when there was none.
@@ -135,5 +141,6 @@ private:
     QPointer<CMultiSendDialog> m_multiSend;
     CStatWindow* m_statWindow = nullptr;
     CEventTracker* m_eventTracker = nullptr;
+    CWebWindow* m_webWindow = nullptr;
     CWindowPlacements m_placements;
 };

@@ -9,11 +9,14 @@
 #include "ProfileWizardTest.h"
 #include "QtEventLoopTest.h"
 #include "RemoteCommandTest.h"
+#include "WebWindowTest.h"
+#include "ui/WebWindow.h"
 
 #include <QApplication>
 #include <QTest>
 
 int main(int argc, char* argv[]) {
+    PrepareWebEngine();
     QApplication app(argc, argv);
     CQtEventLoopTest eventLoop;
     CMudScreenWidgetTest screenWidget;
@@ -26,10 +29,11 @@ int main(int argc, char* argv[]) {
     CConfigSheetTest configSheet;
     CAuxWindowsTest auxWindows;
     CMotdWindowTest motdWindow;
+    CWebWindowTest webWindow;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
-             &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow}) {
+             &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow, &webWindow}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
