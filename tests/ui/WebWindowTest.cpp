@@ -17,6 +17,9 @@ namespace {
 
 // Nothing listens on port 1: pages are asked for and never arrive, so no network is used.
 constexpr const char* NOWHERE = "http://127.0.0.1:1/";
+// How long a page gets to load, and to act on a click that should go nowhere.
+constexpr int PAGE_LOAD_MS = 30000;
+constexpr int LINK_SETTLE_MS = 500;
 
 void EnableWebWindow(CZezConfig& config) {
     config.WebWin = 1;
@@ -111,17 +114,16 @@ void CWebWindowTest::LinksThatLeaveTheWebAreRefused() {
     const QByteArray address = server.Url().toEncoded();
     fixture.frame->NavigateWebView(std::string_view(address.constData(), address.size()));
     QWebEnginePage* page = web->View()->page();
-    QVERIFY(QTest::qWaitFor([&] { return page->title() == QStringLiteral("tiny"); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return page->title() == QStringLiteral("tiny"); }, PAGE_LOAD_MS));
 
-    fixture.statusLines.clear();
+    // The engine drops most such links itself; whatever gets past it stops at the page.
     page->runJavaScript(QStringLiteral("document.getElementById('off').click()"));
-    QVERIFY(QTest::qWaitFor(
-        [&] { return fixture.statusLines.join('\n').contains(QStringLiteral("ftp://127.0.0.1:1/off")); },
-        30000));
+    QTest::qWait(LINK_SETTLE_MS);
     QCOMPARE(page->url(), server.Url());
+    QCOMPARE(web->RequestedUrl(), server.Url());
 
     // Links that stay on the web are followed.
     page->runJavaScript(QStringLiteral("document.getElementById('web').click()"));
     QVERIFY(QTest::qWaitFor([&] { return page->url() == server.Url().resolved(QUrl("/next")); },
-                            30000));
+                            PAGE_LOAD_MS));
 }
