@@ -38,6 +38,9 @@ constexpr int PANE_REFRESH_MS = 1000;
 // The SplitScroll pane takes this share of the height above the live screen.
 constexpr int SPLIT_PANE_PARTS = 2;
 constexpr int LIVE_SCREEN_PARTS = 1;
+// A web window that opens takes this share of the main window's width.
+constexpr int WEB_WINDOW_PARTS = 2;
+constexpr int WEB_FRAME_PARTS = 5;
 constexpr int PROGRESS_WIDTH = 120;
 constexpr int PROGRESS_MAX = 1000;
 // A first window never covers more than this share of the desktop.
@@ -238,7 +241,12 @@ void CMainFrame::SetDownloadProgress(long received, long expected) {
 }
 
 void CMainFrame::NavigateWebView(std::string_view address) {
+    const bool opening = !m_webWindow->isVisible();
     m_webWindow->Navigate(address);
+    if (opening && m_webWindow->isVisible()) {
+        // A page needs more room than the dock's narrow default.
+        resizeDocks({m_webWindow}, {width() * WEB_WINDOW_PARTS / WEB_FRAME_PARTS}, Qt::Horizontal);
+    }
 }
 
 void CMainFrame::RefreshCustomButtons() {
