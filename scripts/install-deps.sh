@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   dante-server
-  qt6-base-dev qt6-multimedia-dev gstreamer1.0-plugins-good
+  qt6-base-dev qt6-multimedia-dev qt6-webengine-dev gstreamer1.0-plugins-good
   fonts-dejavu-core xvfb xauth xdotool imagemagick
 )
 

@@ -14,6 +14,7 @@
 #include "ui/RouteFrame.h"
 #include "ui/StatWindow.h"
 #include "ui/TickerWindow.h"
+#include "ui/WebWindow.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -39,6 +40,9 @@ constexpr int PANE_REFRESH_MS = 1000;
 // The SplitScroll pane takes this share of the height above the live screen.
 constexpr int SPLIT_PANE_PARTS = 2;
 constexpr int LIVE_SCREEN_PARTS = 1;
+// A web window that opens takes this share of the main window's width.
+constexpr int WEB_WINDOW_PARTS = 2;
+constexpr int WEB_FRAME_PARTS = 5;
 constexpr int PROGRESS_WIDTH = 120;
 constexpr int PROGRESS_MAX = 1000;
 // A first window never covers more than this share of the desktop.
@@ -68,6 +72,11 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
     m_debugDock->setWidget(m_debugLog);
     addDockWidget(Qt::BottomDockWidgetArea, m_debugDock);
     m_debugDock->hide();
+
+    m_webWindow = new CWebWindow(ui, this);
+    addDockWidget(Qt::RightDockWidgetArea, m_webWindow);
+    m_webWindow->hide();
+    m_view.SetObserver(this);
 
     connect(&ui, &CQtUiHost::statusLine, this, &CMainFrame::ShowStatusLine);
     connect(&ui, &CQtUiHost::windowCommand, this, &CMainFrame::RunWindowCommand);
@@ -122,6 +131,7 @@ void CMainFrame::BuildAuxWindows() {
 }
 
 CMainFrame::~CMainFrame() {
+    m_view.SetObserver(nullptr);
     m_view.Timers().SetEventsProcessedHook(nullptr);
     CTicCounter& tic = m_view.Timers().Tic();
     tic.SetCaptionHook(nullptr);
@@ -238,6 +248,15 @@ void CMainFrame::SetDownloadProgress(long received, long expected) {
     m_progress->setValue(static_cast<int>(PROGRESS_MAX * static_cast<double>(received) /
                                           static_cast<double>(expected)));
     m_progress->show();
+}
+
+void CMainFrame::NavigateWebView(std::string_view address) {
+    const bool opening = !m_webWindow->isVisible();
+    m_webWindow->Navigate(address);
+    if (opening && m_webWindow->isVisible()) {
+        // A page needs more room than the dock's narrow default.
+        resizeDocks({m_webWindow}, {width() * WEB_WINDOW_PARTS / WEB_FRAME_PARTS}, Qt::Horizontal);
+    }
 }
 
 void CMainFrame::RefreshCustomButtons() {

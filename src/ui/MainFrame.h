@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection/SessionObserver.h"
 #include "platform/UiHost.h"
 #include "profile/Records.h"
 #include "ui/WindowPlacements.h"
@@ -21,6 +22,7 @@ class CQtUiHost;
 class CStatWindow;
 class CTickerWindow;
 class CZezRouteFrame;
+class CWebWindow;
 class CZezConfig;
 class QAction;
 class QDockWidget;
@@ -35,9 +37,9 @@ class SettingsStore;
 
 // The application window: the Main MudScreen (with the SplitScroll pane above it) over the
 // input line, the custom-button bar with the tic button, the menus, the status bar panes,
-// the debug log window, and the stat and event tracker windows. It also takes remote
-// commands meant for its profile.
-class CMainFrame : public QMainWindow {
+// the debug log window, the web window, and the stat and event tracker windows. It also
+// takes remote commands meant for its profile, and watches its session.
+class CMainFrame : public QMainWindow, public SessionObserver {
     Q_OBJECT
 
 public:
@@ -69,6 +71,7 @@ public:
     CZezRouteFrame* RouteFrame(int frame) const { return m_routeFrames[frame]; }
     CTickerWindow* Ticker() const { return m_ticker; }
     CEventTracker* EventTracker() const { return m_eventTracker; }
+    CWebWindow* WebWindow() const { return m_webWindow; }
     // The windows besides this one whose placement each profile keeps.
     CWindowPlacements& Placements() { return m_placements; }
 
@@ -85,6 +88,9 @@ public:
     void ApplyTerminalMode();
     void SetPingText(const QString& text);
     void SetDownloadProgress(long received, long expected);
+
+    // SessionObserver: server tags and script commands show pages in the web window.
+    void NavigateWebView(std::string_view address) override;
 
     // Takes this profile's command file, if one waits: shown, put into the input line and
     // submitted right after. False when there was none.
@@ -143,5 +149,6 @@ private:
     CZezRouteFrame* m_routeFrames[ROUTE_FRAMES] = {nullptr, nullptr};
     CTickerWindow* m_ticker = nullptr;
     CEventTracker* m_eventTracker = nullptr;
+    CWebWindow* m_webWindow = nullptr;
     CWindowPlacements m_placements;
 };

@@ -23,6 +23,7 @@
 #include "ui/ScreenCommands.h"
 #include "ui/StatWindow.h"
 #include "ui/TickerWindow.h"
+#include "ui/WebWindow.h"
 
 #include <QDockWidget>
 #include <QFileDialog>
@@ -114,6 +115,9 @@ void CMainFrame::BuildMenus() {
     QAction* debug = m_debugDock->toggleViewAction();
     debug->setText(tr("&Debug Log"));
     viewMenu->addAction(debug);
+    QAction* web = m_webWindow->toggleViewAction();
+    web->setText(tr("&Web Window"));
+    viewMenu->addAction(web);
     m_splitAction = viewMenu->addAction(QStringLiteral("SplitScroll &Buffer"), this,
                                         &CMainFrame::ToggleSplitScroll);
     m_splitAction->setCheckable(true);

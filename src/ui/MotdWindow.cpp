@@ -67,7 +67,8 @@ void CMotdWindow::OpenUpdate() {
 }
 
 CMotdPresenter::CMotdPresenter(CMainFrame& frame, Shell* shell, UiHost& ui)
-    : m_frame(frame), m_shell(shell), m_ui(ui) {}
+    : m_frame(frame), m_shell(shell), m_ui(ui),
+      m_navigate([&frame](std::string_view address) { frame.NavigateWebView(address); }) {}
 
 void CMotdPresenter::ShowMotd(const MotdReply& reply) {
     if (m_window.isNull()) {

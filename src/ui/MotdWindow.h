@@ -56,6 +56,7 @@ public:
     void ShowMotd(const MotdReply& reply) override;
     void MotdProgress(std::size_t received, std::size_t expected) override;
 
+    // The main window's web window unless set otherwise.
     void SetWebNavigator(CMotdWindow::WebNavigator navigate) { m_navigate = std::move(navigate); }
     // The open window, or null.
     CMotdWindow* Window() const { return m_window; }

@@ -15,6 +15,7 @@
 #include "ui/ProfileControl.h"
 #include "ui/ProfileDialog.h"
 #include "ui/StatusBacklog.h"
+#include "ui/WebWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,6 +46,7 @@ bool ApplySetting(CZezConfig& config, const QString& assignment) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Rovezu");
     QApplication::setApplicationName("DezUzivoz");

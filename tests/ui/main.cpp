@@ -12,11 +12,14 @@
 #include "RemoteCommandTest.h"
 #include "RouteWindowsTest.h"
 #include "SettingsDialogsTest.h"
+#include "WebWindowTest.h"
+#include "ui/WebWindow.h"
 
 #include <QApplication>
 #include <QTest>
 
 int main(int argc, char* argv[]) {
+    PrepareWebEngine();
     QApplication app(argc, argv);
     CQtEventLoopTest eventLoop;
     CMudScreenWidgetTest screenWidget;
@@ -32,11 +35,12 @@ int main(int argc, char* argv[]) {
     CSettingsDialogsTest settingsDialogs;
     CAutomationDialogsTest automationDialogs;
     CRouteWindowsTest routeWindows;
+    CWebWindowTest webWindow;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
              &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow,
-             &settingsDialogs, &automationDialogs, &routeWindows}) {
+             &settingsDialogs, &automationDialogs, &routeWindows, &webWindow}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

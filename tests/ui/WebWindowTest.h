@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QObject>
+
+class CWebWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ServerTagScriptAndUpdateNoticeReachThePage();
+    void OnlyWebAddressesAreOpened();
+    void LinksThatLeaveTheWebAreRefused();
+};
