@@ -7,6 +7,7 @@
 #include "profile/ZezConfig.h"
 #include "ui/EventTracker.h"
 #include "ui/FontMapping.h"
+#include "ui/GamePanels.h"
 #include "ui/InputLineWidget.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/MultiSendDialog.h"
@@ -109,9 +110,14 @@ void CMainFrame::BuildAuxWindows() {
     m_eventTracker->addAction(m_placements.AlwaysOnTopAction(m_eventTracker));
     m_eventTracker->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_view.Timers().SetEventsProcessedHook([this] { m_eventTracker->Rebuild(); });
+
+    m_gamePanels = new CGamePanels(m_view, m_config, m_ui, this);
+    m_gamePanels->AddPlacements(m_placements);
+    m_view.SetObserver(m_gamePanels);
 }
 
 CMainFrame::~CMainFrame() {
+    m_view.SetObserver(nullptr);
     m_view.Timers().SetEventsProcessedHook(nullptr);
     CTicCounter& tic = m_view.Timers().Tic();
     tic.SetCaptionHook(nullptr);

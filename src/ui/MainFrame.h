@@ -12,6 +12,7 @@
 
 class CChildView;
 class CEventTracker;
+class CGamePanels;
 class CInputLineWidget;
 class CMudScreen;
 class CMudScreenWidget;
@@ -64,6 +65,7 @@ public:
     QAction* FindAction(const QString& text) const;
     CStatWindow* StatWindow() const { return m_statWindow; }
     CEventTracker* EventTracker() const { return m_eventTracker; }
+    CGamePanels* GamePanels() const { return m_gamePanels; }
     // The windows besides this one whose placement each profile keeps.
     CWindowPlacements& Placements() { return m_placements; }
 
@@ -135,5 +137,6 @@ private:
     QPointer<CMultiSendDialog> m_multiSend;
     CStatWindow* m_statWindow = nullptr;
     CEventTracker* m_eventTracker = nullptr;
+    CGamePanels* m_gamePanels = nullptr;
     CWindowPlacements m_placements;
 };

@@ -8,6 +8,7 @@
 #include "profile/ZezConfig.h"
 #include "ui/EventTracker.h"
 #include "ui/FontMapping.h"
+#include "ui/GamePanels.h"
 #include "ui/HistoryDialog.h"
 #include "ui/InputLineWidget.h"
 #include "ui/KeyDialogs.h"
@@ -114,6 +115,14 @@ void CMainFrame::BuildMenus() {
     viewMenu->addSeparator();
     AddWindowToggle(viewMenu, tr("&Stat Window"), m_statWindow);
     AddWindowToggle(viewMenu, tr("Event &Tracker"), m_eventTracker);
+    viewMenu->addSeparator();
+    for (const CGamePanels::Panel& panel : m_gamePanels->Panels()) {
+        AddWindowToggle(viewMenu, panel.menuText, panel.window);
+    }
+    viewMenu->addAction(tr("Server &Files..."), this, [this] {
+        m_gamePanels->ServerFilesDialog()->show();
+        m_gamePanels->ServerFilesDialog()->raise();
+    });
 }
 
 void CMainFrame::AddWindowToggle(QMenu* menu, const QString& text, QWidget* window) {

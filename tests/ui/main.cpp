@@ -1,5 +1,6 @@
 #include "AuxWindowsTest.h"
 #include "ConfigSheetTest.h"
+#include "GamePanelsTest.h"
 #include "InputLineWidgetTest.h"
 #include "ListDialogsTest.h"
 #include "MainFrameTest.h"
@@ -26,10 +27,11 @@ int main(int argc, char* argv[]) {
     CConfigSheetTest configSheet;
     CAuxWindowsTest auxWindows;
     CMotdWindowTest motdWindow;
+    CGamePanelsTest gamePanels;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
-             &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow}) {
+             &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow, &gamePanels}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;
