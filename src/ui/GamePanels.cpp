@@ -12,6 +12,7 @@
 #include "ui/WindowPlacements.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
@@ -34,6 +35,8 @@ constexpr int PANEL_WIDTH = 520;
 constexpr int PANEL_HEIGHT = 360;
 constexpr int LIST_STRETCH = 1;
 constexpr int SCREEN_STRETCH = 2;
+// The scroll-back of a panel's screen: its lists are short and redrawn whole.
+constexpr int PANEL_SCREEN_ROWS = 500;
 constexpr const char* OPTIONS_MENU = "&Options";
 constexpr const char* HEADING_LABEL = "Enter the message heading:";
 
@@ -106,6 +109,7 @@ CMudScreenWidget* CGamePanels::NewScreen(QWidget* parent) {
     TextScreen text;
     // No reply sink: these screens never answer the server.
     text.screen = std::make_unique<CMudScreen>(m_config);
+    text.screen->InitBuffer(PANEL_SCREEN_ROWS);
     text.widget = new CMudScreenWidget(*text.screen, m_config, m_ui, parent);
     CMudScreenWidget* widget = text.widget;
     m_screens.push_back(std::move(text));
@@ -221,6 +225,7 @@ void CGamePanels::BuildBoards() {
             UpdateBoardCommands();
         }
     });
+    m_boards->installEventFilter(this);
     m_panels.push_back({QStringLiteral("&Boards"), m_boards});
 }
 
@@ -354,6 +359,16 @@ void CGamePanels::ShowServerFiles() {
     m_files->show();
     m_files->raise();
     m_files->activateWindow();
+}
+
+bool CGamePanels::eventFilter(QObject* watched, QEvent* event) {
+    // The connection comes and goes without a panel change: the buttons are brought up
+    // to date whenever the window is looked at.
+    if (watched == m_boards &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) {
+        UpdateBoardCommands();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CGamePanels::UpdateBoardCommands() {

@@ -17,6 +17,7 @@ class CSideChannel;
 class CWindowPlacements;
 class CZezConfig;
 class QDialog;
+class QEvent;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
@@ -88,6 +89,9 @@ public:
     void RebuildIdList(const QString& select = QString());
     void ShowIdFile(const QString& name);
     void UpdateBoardCommands();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TextScreen {

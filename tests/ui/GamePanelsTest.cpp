@@ -70,14 +70,14 @@ struct CPanelsFixture {
         block.payload.assign(payload.begin(), payload.end());
         view->Side().OnClientDBlock(block);
     }
-    // The text on a panel screen's first rows, one line each, trailing blanks dropped.
-    std::string ScreenText(std::size_t screen, int rows = 2) {
-        CMudScreen& model = panels->Screen(screen);
-        std::string text;
-        for (int row = 0; row < rows; ++row) {
-            std::string line(model.RowString(model.m_baseRow + row));
-            line.erase(line.find_last_not_of(' ') + 1);
-            text += line + "\n";
+    // The rows a panel screen holds, empty ones left out.
+    QString ScreenText(std::size_t screen) {
+        const CMudScreen& model = panels->Screen(screen);
+        QString text;
+        for (int row = 0; row < model.NumRows; ++row) {
+            if (!model.RowString(row).empty()) {
+                text += QString::fromStdString(std::string(model.RowString(row))) + "\n";
+            }
         }
         return text;
     }
@@ -128,32 +128,33 @@ std::string Headings(const std::vector<std::string>& lines) {
 void CGamePanelsTest::TextPanelsShowWhatTheServerSends() {
     CPanelsFixture f;
     f.Receive(dblock::WHO_LIST, {}, "\x1b[1;32mHero\x1b[0m\r\nSage\r\n");
-    QCOMPARE(f.ScreenText(CGamePanels::WHO), std::string("Hero\nSage\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::WHO), QStringLiteral("Hero\nSage\n"));
     // A new list replaces the old one.
     f.Receive(dblock::WHO_LIST, {}, "Bard\r\n");
-    QCOMPARE(f.ScreenText(CGamePanels::WHO), std::string("Bard\n\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::WHO), QStringLiteral("Bard\n"));
 
     // Channel text is added to, never replaced.
     f.Receive(dblock::CHANNEL_TXT, {}, "one\r\n");
     f.Receive(dblock::CHANNEL_TXT, {}, "two\r\n");
-    QCOMPARE(f.ScreenText(CGamePanels::CHANNEL), std::string("one\ntwo\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::CHANNEL), QStringLiteral("one\ntwo\n"));
 
     f.Receive(dblock::INV_LIST, {}, "a torch\r\n");
     f.Receive(dblock::EQ_LIST, {}, "a helmet\r\n");
-    QCOMPARE(f.ScreenText(CGamePanels::INVENTORY, 1), std::string("a torch\n"));
-    QCOMPARE(f.ScreenText(CGamePanels::EQUIPMENT, 1), std::string("a helmet\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::INVENTORY), QStringLiteral("a torch\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::EQUIPMENT), QStringLiteral("a helmet\n"));
     QCOMPARE(f.panels->WhoChanWindow()->windowTitle(), QStringLiteral("DezUzivoz WhoChanWin"));
     QCOMPARE(f.panels->InvEqWindow()->windowTitle(), QStringLiteral("DezUzivoz InvEqWin"));
 }
 
 void CGamePanelsTest::BoardClicksSendTheirRequests() {
     CPanelsFixture f;
+    f.panels->BoardWindow()->show();
     QVERIFY(f.panels->BoardIndexButton()->isEnabled());
     QVERIFY(!f.panels->PostButton()->isEnabled());
     f.panels->BoardIndexButton()->click();
     QCOMPARE(f.sent, std::vector<std::string>{"12[|]"});
 
-    f.Receive(dblock::BINDEX_REPLY, {}, BoardIndex({{7, "General"}, {9, "Trade"}}));
+    f.Receive(dblock::BINDEX_REPLY, "2", BoardIndex({{7, "General"}, {9, "Trade"}}));
     QCOMPARE(f.panels->BoardList()->count(), 2);
     QCOMPARE(f.panels->BoardList()->item(1)->text(), QStringLiteral("Trade"));
 
@@ -165,12 +166,12 @@ void CGamePanelsTest::BoardClicksSendTheirRequests() {
 
     // The newest message is read at once.
     f.sent.clear();
-    f.Receive(dblock::MSGINDEX_REPLY, {}, Headings({"1 hero:: Harvest", "2 sage::Wheat"}));
+    f.Receive(dblock::MSGINDEX_REPLY, "2", Headings({"1 hero:: Harvest", "2 sage::Wheat"}));
     QCOMPARE(f.panels->MessageList()->count(), 2);
     QCOMPARE(f.panels->MessageList()->currentRow(), 1);
     QCOMPARE(f.sent, std::vector<std::string>{"14[9 1|]"});
     f.Receive(dblock::MSG_REPLY, {}, "Bring sacks.\r\n");
-    QCOMPARE(f.ScreenText(CGamePanels::BOARD, 1), std::string("Bring sacks.\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::BOARD), QStringLiteral("Bring sacks.\n"));
 
     f.sent.clear();
     f.panels->MessageList()->setCurrentRow(0);
@@ -211,27 +212,29 @@ void CGamePanelsTest::BoardClicksSendTheirRequests() {
 
 void CGamePanelsTest::IdentificationAndHelpListsFollowTheServer() {
     CPanelsFixture f;
+    f.panels->IdWindow()->show(); // the screen wraps at the width it is shown in
+    QVERIFY(QTest::qWaitForWindowExposed(f.panels->IdWindow()));
     f.Receive(dblock::IDINFO, "sword", "A sharp sword.\r\n");
     f.Receive(dblock::IDINFO, "axe", "A heavy axe.\r\n");
     f.Receive(dblock::IDINFO, "sword", "A sharper sword.\r\n");
     QListWidget* ids = f.panels->IdList();
     QCOMPARE(ids->count(), 2); // the same object keeps one entry
     QCOMPARE(ids->currentItem()->text(), QStringLiteral("sword"));
-    QCOMPARE(f.ScreenText(CGamePanels::IDENTIFY, 1), std::string("A sharper sword.\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::IDENTIFY), QStringLiteral("A sharper sword.\n"));
     ids->setCurrentRow(0);
-    QCOMPARE(f.ScreenText(CGamePanels::IDENTIFY, 1), std::string("A heavy axe.\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::IDENTIFY), QStringLiteral("A heavy axe.\n"));
     // A file gone from under the list is reported, the screen kept.
     std::filesystem::remove(f.config.InstallDir() / "objids" / "sword.id");
     ids->setCurrentRow(1);
     QCOMPARE(f.ui.status.back(), std::string("Unable to open objid file for reading."));
-    QCOMPARE(f.ScreenText(CGamePanels::IDENTIFY, 1), std::string("A heavy axe.\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::IDENTIFY), QStringLiteral("A heavy axe.\n"));
 
     f.Receive(dblock::HELPINDEX_REPLY, "16 2", Fixed("magic", 16) + Fixed("combat", 16));
     QListWidget* topics = f.panels->TopicList();
     QCOMPARE(topics->count(), 2);
     topics->setCurrentRow(1);
     f.Receive(dblock::HELPFILE_REPLY, {}, "Fight well.\r\n");
-    QCOMPARE(f.ScreenText(CGamePanels::HELP, 1), std::string("Fight well.\n"));
+    QCOMPARE(f.ScreenText(CGamePanels::HELP), QStringLiteral("Fight well.\n"));
     topics->addItem(QString(CSideChannel::HELP_TOPIC_MAX + 1, QLatin1Char('x')));
     topics->setCurrentRow(2); // too long to ask for
     QCOMPARE(f.sent, std::vector<std::string>{"11[combat|]"});
@@ -246,7 +249,7 @@ void CGamePanelsTest::ServerFilesAndEditorSendTheirRequests() {
     QDialog* files = f.panels->ServerFilesDialog();
     QCOMPARE(files->windowTitle(), QStringLiteral("DezUzivoz Server Files"));
     QVERIFY(!files->isVisible());
-    f.Receive(dblock::SOUNDLIST_RESPONSE, {},
+    f.Receive(dblock::SOUNDLIST_RESPONSE, "2",
               Fixed("rain.wav", CSideChannel::SOUND_NAME_SIZE) +
                   Fixed("wind.wav", CSideChannel::SOUND_NAME_SIZE));
     QVERIFY(files->isVisible());
