@@ -4,6 +4,7 @@
 #include "platform/Tcp.h"
 #include "profile/ZezConfig.h"
 #include "sidechannel/MessageTypes.h"
+#include "sidechannel/PanelRules.h"
 #include "sidechannel/SideChannelHost.h"
 
 #include <chrono>
@@ -258,7 +259,7 @@ void CSideChannel::PostReply() {
         static_cast<std::size_t>(selected) >= m_panels.messages.size()) {
         return;
     }
-    const std::string initial = "re: " + m_panels.messages[static_cast<std::size_t>(selected)];
+    const std::string initial = ReplyHeading(m_panels.messages[static_cast<std::size_t>(selected)]);
     if (const std::optional<std::string> heading =
             m_host.AskText("Enter the message heading:", initial)) {
         PostMessage(*heading);

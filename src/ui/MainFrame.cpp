@@ -7,6 +7,7 @@
 #include "profile/ZezConfig.h"
 #include "ui/EventTracker.h"
 #include "ui/FontMapping.h"
+#include "ui/GamePanels.h"
 #include "ui/InputLineWidget.h"
 #include "ui/MudScreenWidget.h"
 #include "ui/MultiSendDialog.h"
@@ -128,6 +129,9 @@ void CMainFrame::BuildAuxWindows() {
         m_routeFrames[frame] = route;
     }
     m_ticker = new CTickerWindow(m_view, m_config, this);
+    // The panels hear of the side channel through this frame, the session's one observer.
+    m_gamePanels = new CGamePanels(m_view, m_config, m_ui, this);
+    m_gamePanels->AddPlacements(m_placements);
 }
 
 CMainFrame::~CMainFrame() {
@@ -257,6 +261,20 @@ void CMainFrame::NavigateWebView(std::string_view address) {
         // A page needs more room than the dock's narrow default.
         resizeDocks({m_webWindow}, {width() * WEB_WINDOW_PARTS / WEB_FRAME_PARTS}, Qt::Horizontal);
     }
+}
+
+void CMainFrame::OnSidePanelChanged(SidePanel panel) {
+    if (m_gamePanels != nullptr) {
+        m_gamePanels->OnSidePanelChanged(panel);
+    }
+}
+
+std::optional<std::filesystem::path> CMainFrame::AskSavePath(std::string_view name,
+                                                             std::string_view extension) {
+    if (m_gamePanels == nullptr) {
+        return std::nullopt;
+    }
+    return m_gamePanels->AskSavePath(name, extension);
 }
 
 void CMainFrame::RefreshCustomButtons() {

@@ -13,6 +13,7 @@
 
 class CChildView;
 class CEventTracker;
+class CGamePanels;
 class CInputLineWidget;
 class CMudScreen;
 class CMudScreenWidget;
@@ -72,6 +73,7 @@ public:
     CTickerWindow* Ticker() const { return m_ticker; }
     CEventTracker* EventTracker() const { return m_eventTracker; }
     CWebWindow* WebWindow() const { return m_webWindow; }
+    CGamePanels* GamePanels() const { return m_gamePanels; }
     // The windows besides this one whose placement each profile keeps.
     CWindowPlacements& Placements() { return m_placements; }
 
@@ -91,6 +93,10 @@ public:
 
     // SessionObserver: server tags and script commands show pages in the web window.
     void NavigateWebView(std::string_view address) override;
+    // The side channel's panel changes and file questions go to the game panels.
+    void OnSidePanelChanged(SidePanel panel) override;
+    std::optional<std::filesystem::path> AskSavePath(std::string_view name,
+                                                     std::string_view extension) override;
 
     // Takes this profile's command file, if one waits: shown, put into the input line and
     // submitted right after. False when there was none.
@@ -150,5 +156,6 @@ private:
     CTickerWindow* m_ticker = nullptr;
     CEventTracker* m_eventTracker = nullptr;
     CWebWindow* m_webWindow = nullptr;
+    CGamePanels* m_gamePanels = nullptr;
     CWindowPlacements m_placements;
 };

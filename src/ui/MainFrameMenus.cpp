@@ -12,6 +12,7 @@
 #include "ui/ColorsDialog.h"
 #include "ui/EventTracker.h"
 #include "ui/FontMapping.h"
+#include "ui/GamePanels.h"
 #include "ui/HistoryDialog.h"
 #include "ui/InfoDialog.h"
 #include "ui/InputLineWidget.h"
@@ -128,6 +129,14 @@ void CMainFrame::BuildMenus() {
     viewMenu->addSeparator();
     AddWindowToggle(viewMenu, QStringLiteral("Toggle visibility of RouteWinA"), m_routeFrames[0]);
     AddWindowToggle(viewMenu, QStringLiteral("Toggle visibility of RouteWinB"), m_routeFrames[1]);
+    viewMenu->addSeparator();
+    for (const CGamePanels::Panel& panel : m_gamePanels->Panels()) {
+        AddWindowToggle(viewMenu, panel.menuText, panel.window);
+    }
+    viewMenu->addAction(tr("Server &Files..."), this, [this] {
+        m_gamePanels->ServerFilesDialog()->show();
+        m_gamePanels->ServerFilesDialog()->raise();
+    });
 }
 
 void CMainFrame::AddWindowToggle(QMenu* menu, const QString& text, QWidget* window) {

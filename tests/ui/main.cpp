@@ -1,6 +1,7 @@
 #include "AutomationDialogsTest.h"
 #include "AuxWindowsTest.h"
 #include "ConfigSheetTest.h"
+#include "GamePanelsTest.h"
 #include "InputLineWidgetTest.h"
 #include "ListDialogsTest.h"
 #include "MainFrameTest.h"
@@ -36,11 +37,12 @@ int main(int argc, char* argv[]) {
     CAutomationDialogsTest automationDialogs;
     CRouteWindowsTest routeWindows;
     CWebWindowTest webWindow;
+    CGamePanelsTest gamePanels;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
              &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow,
-             &settingsDialogs, &automationDialogs, &routeWindows, &webWindow}) {
+             &settingsDialogs, &automationDialogs, &routeWindows, &webWindow, &gamePanels}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -105,6 +106,13 @@ void CQtUiHost::StatusLine(std::string_view text) {
 }
 
 void CQtUiHost::MessageBox(std::string_view text, std::string_view caption) {
+    // A box runs its own event loop, in which the servers may ask for more boxes; those
+    // would stack up on top of each other, so while one is open the others go to the log.
+    if (m_boxOpen) {
+        StatusLine(text);
+        return;
+    }
+    const QScopedValueRollback<bool> open(m_boxOpen, true);
     // Errors and warnings look like them; other boxes only inform.
     const QString title = FromCoreText(caption);
     if (caption == ERROR_CAPTION) {

@@ -38,6 +38,7 @@ signals:
 
 private:
     QPointer<QWidget> m_parent;
+    bool m_boxOpen = false;
 };
 
 // Text from the core (8-bit, as the game sends it) for a Qt widget, and back.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class CGamePanelsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void TextPanelsShowWhatTheServerSends();
+    void BoardClicksSendTheirRequests();
+    void IdentificationAndHelpListsFollowTheServer();
+    void ServerFilesAndEditorSendTheirRequests();
+    void MapZoomsAndPaintsCellColours();
+    void FrameListsThePanelsAndAMessageBoxNeverStacks();
+};
