@@ -124,7 +124,10 @@ void CMainFrame::BuildAuxWindows() {
 
     for (int frame = 0; frame < ROUTE_FRAMES; ++frame) {
         auto* route = new CZezRouteFrame(frame, m_view.Routes(), m_config, m_ui, this);
-        m_placements.Add(route, route->windowTitle().toStdString(), true);
+        // A profile that never placed its route frames starts without them: two empty
+        // windows over the main one would greet every new player. The first line routed
+        // to a frame brings it up.
+        m_placements.Add(route, route->windowTitle().toStdString(), false);
         route->LogMenu()->addAction(m_placements.AlwaysOnTopAction(route));
         m_routeFrames[frame] = route;
     }
@@ -260,6 +263,18 @@ void CMainFrame::NavigateWebView(std::string_view address) {
     if (opening && m_webWindow->isVisible()) {
         // A page needs more room than the dock's narrow default.
         resizeDocks({m_webWindow}, {width() * WEB_WINDOW_PARTS / WEB_FRAME_PARTS}, Qt::Horizontal);
+    }
+}
+
+void CMainFrame::OnRouteLine(int window, std::string_view /*line*/) {
+    // Windows 1 and 2 are RouteWinA's halves, 3 and 4 RouteWinB's.
+    const int frame = (window - 1) / 2;
+    if (frame < 0 || frame >= ROUTE_FRAMES || m_routeFrameRaised[frame]) {
+        return;
+    }
+    m_routeFrameRaised[frame] = true;
+    if (!m_routeFrames[frame]->isVisible()) {
+        m_routeFrames[frame]->show();
     }
 }
 

@@ -93,6 +93,8 @@ public:
 
     // SessionObserver: server tags and script commands show pages in the web window.
     void NavigateWebView(std::string_view address) override;
+    // The first line routed to a hidden route frame shows it, once per run.
+    void OnRouteLine(int window, std::string_view line) override;
     // The side channel's panel changes and file questions go to the game panels.
     void OnSidePanelChanged(SidePanel panel) override;
     std::optional<std::filesystem::path> AskSavePath(std::string_view name,
@@ -153,6 +155,8 @@ private:
     CStatWindow* m_statWindow = nullptr;
     static constexpr int ROUTE_FRAMES = 2;
     CZezRouteFrame* m_routeFrames[ROUTE_FRAMES] = {nullptr, nullptr};
+    // Whether a routed line has already brought the frame up in this run.
+    bool m_routeFrameRaised[ROUTE_FRAMES] = {false, false};
     CTickerWindow* m_ticker = nullptr;
     CEventTracker* m_eventTracker = nullptr;
     CWebWindow* m_webWindow = nullptr;

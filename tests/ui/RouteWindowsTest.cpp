@@ -51,12 +51,18 @@ void CRouteWindowsTest::RoutedLineShowsInTheFrameAndItsLog() {
     QCOMPARE(std::string(frame->Lower()->Screen().RowString(0)), std::string("Guard yells"));
     QCOMPARE(std::string(frame->Upper()->Screen().RowString(0)), std::string());
     QCOMPARE(std::string(s.view->Screen().RowString(0)), std::string("plain"));
+    // The first routed line brings its frame up, once: a frame the player hid stays hidden.
+    QVERIFY(frame->isVisible());
+    QVERIFY(!s.frame->RouteFrame(1)->isVisible());
+    frame->hide();
+    s.Receive("Guard again\r\n");
+    QVERIFY(!frame->isVisible());
 
     lowerLog->trigger();
     QVERIFY(s.statusLines.contains(QStringLiteral("RouteWinA stopped LowerLog.")));
     QFile log(logPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
-    QCOMPARE(log.readAll(), QByteArray("Guard yells\n"));
+    QCOMPARE(log.readAll(), QByteArray("Guard yells\nGuard again\n"));
 
     // Cancel in the save dialog leaves the half without a log.
     frame->SetSaveFileChooser([] { return QString(); });

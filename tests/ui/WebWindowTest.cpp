@@ -55,6 +55,14 @@ private:
 
 } // namespace
 
+void CWebWindowTest::init() {
+#ifdef DEZ_SANITIZED_BUILD
+    // The browser engine's own allocations trip AddressSanitizer inside Qt's library, and
+    // its renderer then hangs; these tests run in the plain build.
+    QSKIP("the web engine does not run under AddressSanitizer");
+#endif
+}
+
 void CWebWindowTest::ServerTagScriptAndUpdateNoticeReachThePage() {
     CSessionWindowFixture fixture("alpha", QString(), EnableWebWindow);
     CWebWindow* web = fixture.frame->WebWindow();

@@ -6,6 +6,7 @@ class CWebWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void ServerTagScriptAndUpdateNoticeReachThePage();
     void OnlyWebAddressesAreOpened();
     void LinksThatLeaveTheWebAreRefused();
