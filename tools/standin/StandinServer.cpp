@@ -14,6 +14,9 @@
 
 namespace {
 
+// How long the loop sleeps at most before it looks at the stop flag again.
+constexpr int STOP_CHECK_MS = 250;
+
 bool SetNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL, 0);
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
@@ -115,7 +118,8 @@ void CStandinServer::Run(const volatile std::sig_atomic_t& stop) {
         if (m_motd != nullptr) {
             fds.push_back({m_motd->Fd(), POLLIN, 0});
         }
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        // Bounded, so that a stop signal landing just before poll is still noticed.
+        if (poll(fds.data(), fds.size(), STOP_CHECK_MS) < 0) {
             if (errno == EINTR) {
                 continue;
             }

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -205,7 +207,16 @@ bool CStandinSide::Listen(const std::string& bindAddress, std::uint16_t port, st
 }
 
 void CStandinSide::Start() {
+    // The thread takes no SIGINT or SIGTERM: they must reach the main thread, whose poll they
+    // interrupt to stop the server. It inherits the mask in force when it starts.
+    sigset_t stopSignals;
+    sigset_t previous;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
     m_thread = std::thread([this] { Run(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void CStandinSide::Run() {
