@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::string FromDiskText(std::string_view bytes) {
@@ -52,6 +53,8 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
 
 namespace {
 
+constexpr mode_t PERMISSION_BITS = 07777;
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -76,11 +79,31 @@ bool SameContents(const std::filesystem::path& path, std::string_view bytes) {
     return in.read(old.data(), static_cast<std::streamsize>(old.size())) && old == bytes;
 }
 
+// A file left as it was still loses the permissions its save would not give it: an older
+// copy readable by others stays private once the settings say so. Only ever narrows, and
+// never through a link.
+void NarrowMode(const std::filesystem::path& path, unsigned mode) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        const mode_t current = info.st_mode & PERMISSION_BITS;
+        const mode_t narrowed = current & static_cast<mode_t>(mode);
+        if (narrowed != current) {
+            ::fchmod(fd, narrowed);
+        }
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
     // Saving unchanged lists costs nothing: each write below waits for the disk.
     if (SameContents(path, bytes)) {
+        NarrowMode(path, mode);
         return true;
     }
     static std::atomic<unsigned> counter{0};

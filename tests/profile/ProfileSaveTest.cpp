@@ -285,6 +285,20 @@ TEST_F(ProfileTest, ListFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(m_config.aliases.size(), 1u);
 }
 
+TEST_F(ProfileTest, UnchangedSaveStillNarrowsTheMode) {
+    namespace fs = std::filesystem;
+    const fs::path file = m_installDir / "private.cfg";
+    ASSERT_TRUE(WriteFileAtomic(file, "secret", 0644));
+    fs::permissions(file, fs::perms(0644));
+    // The same bytes again: nothing is written, but others may no longer read it.
+    ASSERT_TRUE(WriteFileAtomic(file, "secret", 0600));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0600));
+    // A list saved with the default mode keeps what the umask gave it.
+    fs::permissions(file, fs::perms(0644));
+    ASSERT_TRUE(WriteFileAtomic(file, "secret"));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0644));
+}
+
 TEST_F(ProfileTest, ImportAddsWithoutClearing) {
     m_config.aliases.push_front({"mine", "x"});
     const std::filesystem::path file = m_installDir / "shared.ndx";
