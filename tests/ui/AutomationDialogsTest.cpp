@@ -1,5 +1,6 @@
 #include "AutomationDialogsTest.h"
 #include "SessionFixture.h"
+#include "UiFixture.h"
 #include "automation/Automation.h"
 #include "common/RecordingUiHost.h"
 #include "profile/ProfileText.h"
@@ -46,14 +47,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
-QStringList Shown(const QListWidget* list) {
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row) {
-        names << list->item(row)->text();
-    }
-    return names;
-}
 
 QStringList Entries(const QComboBox* box) {
     QStringList names;

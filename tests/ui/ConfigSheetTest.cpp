@@ -1,4 +1,5 @@
 #include "ConfigSheetTest.h"
+#include "UiFixture.h"
 
 #include "SessionFixture.h"
 #include "platform/MemorySettingsStore.h"
@@ -23,15 +24,6 @@
 #include <filesystem>
 
 namespace {
-
-// Runs a step on the modal dialog that the next call opens.
-template <typename Dialog, typename Step> void OnNextDialog(Step step) {
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        step(*dialog);
-    });
-}
 
 class CBoxRecorder : public UiHost {
 public:

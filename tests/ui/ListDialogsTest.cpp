@@ -1,4 +1,5 @@
 #include "ListDialogsTest.h"
+#include "UiFixture.h"
 
 #include "platform/UiHost.h"
 #include "profile/ProfileText.h"
@@ -73,14 +74,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
-
-QStringList Shown(const QListWidget* list) {
-    QStringList names;
-    for (int row = 0; row < list->count(); ++row) {
-        names << list->item(row)->text();
-    }
-    return names;
-}
 
 void ShowAndWait(QDialog& dialog) {
     dialog.show();

@@ -1,4 +1,5 @@
 #include "ProfileControlTest.h"
+#include "UiFixture.h"
 
 #include "SessionFixture.h"
 #include "common/RecordingUiHost.h"
@@ -27,15 +28,6 @@
 #include <QToolBar>
 
 namespace {
-
-// Runs a step on the modal dialog that the next call opens.
-template <typename Dialog, typename Step> void OnNextDialog(Step step) {
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        step(*dialog);
-    });
-}
 
 void AnswerNextQuestion(const QString& expected, QMessageBox::StandardButton answer) {
     OnNextDialog<QMessageBox>([expected, answer](QMessageBox& box) {

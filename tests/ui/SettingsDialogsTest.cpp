@@ -1,4 +1,5 @@
 #include "SettingsDialogsTest.h"
+#include "UiFixture.h"
 
 #include "SessionFixture.h"
 #include "platform/SoundPlayer.h"
@@ -26,15 +27,6 @@
 #include <sstream>
 
 namespace {
-
-// Runs a step on the modal dialog that the next call opens.
-template <typename Dialog, typename Step> void OnNextDialog(Step step) {
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        step(*dialog);
-    });
-}
 
 // A session window over a profile folder that exists, so that saving can write.
 void MakeProfileFolder(CZezConfig& config) {

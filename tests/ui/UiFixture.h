@@ -6,8 +6,12 @@
 #include "screen/MudScreen.h"
 #include "ui/MudScreenWidget.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -70,3 +74,21 @@ private:
         }
     }
 };
+
+// Runs step on the next modal dialog of type Dialog, once the caller's exec() has shown it.
+template <typename Dialog, typename Step> void OnNextDialog(Step step) {
+    QTimer::singleShot(0, [step] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        step(*dialog);
+    });
+}
+
+// The texts a list shows, top to bottom.
+inline QStringList Shown(const QListWidget* list) {
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row) {
+        names << list->item(row)->text();
+    }
+    return names;
+}
