@@ -90,6 +90,10 @@ private:
     bool MarkingNeeded() const;
     void MarkLine(LineEntry& entry);
     void MarkTriggers(LineEntry& entry, std::string_view stripped);
+    // Runs act on every trigger that takes part, is enabled (itself and its group) and whose
+    // pattern matches line, in list order; act returns false to end the scan.
+    template <class TakesPart, class Act>
+    void ForMatchingTriggers(std::string_view line, TakesPart takesPart, Act act);
     std::string AssembleDisplayText(std::vector<LineEntry>& entries, int nonBlank);
     // Whether the line stays on the screen after its sound and routing.
     bool SoundAndRoute(const LineEntry& entry);

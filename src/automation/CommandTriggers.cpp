@@ -3,6 +3,7 @@
 
 #include "automation/Automation.h"
 #include "automation/AutomationHost.h"
+#include "automation/TriggerScan.h"
 #include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
 
@@ -36,31 +37,26 @@ void CAutomation::EvaluateCommandTriggers(std::string_view line, bool repeat) {
     if (m_triggersOff || m_config.triggers.empty()) {
         return;
     }
-    const CLineSignature signature(line);
-    m_triggerPatterns.Refresh(m_config.triggers, Scan());
-    for (std::size_t i = 0; i < m_triggerPatterns.Size(); ++i) {
-        const auto& [filter, record] = m_triggerPatterns.At(i);
-        if (!filter.MayMatch(signature)) {
-            continue;
-        }
-        const TriggerRec& trigger = *record;
-        if ((repeat && !trigger.multipass) || trigger.disabled ||
-            m_config.IsGroupDisabled(trigger.group) ||
-            !m_triggerPatterns.Match(i, line, m_captures) || trigger.reaction.empty()) {
-            continue;
+    // A row handed again is seen only by multipass triggers.
+    const auto takesPart = [repeat](const TriggerRec& trigger) {
+        return !repeat || trigger.multipass;
+    };
+    ForMatchingTriggers(line, takesPart, [this](const TriggerRec& trigger) {
+        if (trigger.reaction.empty()) {
+            return true;
         }
         // A reaction whose echo sets itself off again would never end.
         if (m_generation >= MAX_TRIGGER_CHAIN) {
             Show("VozEvuz: Trigger chain stopped after " + std::to_string(MAX_TRIGGER_CHAIN) +
                  " steps...");
-            return;
+            return false;
         }
         const std::string text = m_host.ExpandReaction(trigger.reaction);
-        if (text.empty()) {
-            continue;
+        if (!text.empty()) {
+            FireTrigger(text, trigger.echo != 0, trigger.delay, trigger.delaySecs);
         }
-        FireTrigger(text, trigger.echo != 0, trigger.delay, trigger.delaySecs);
-    }
+        return true;
+    });
 }
 
 void CAutomation::FireTrigger(const std::string& text, bool echo, int delay,

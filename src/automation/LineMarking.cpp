@@ -4,6 +4,7 @@
 #include "automation/AutomationHost.h"
 #include "automation/LineEntry.h"
 #include "automation/StripControlCodes.h"
+#include "automation/TriggerScan.h"
 #include "automation/WebTag.h"
 #include "profile/ZezConfig.h"
 
@@ -35,19 +36,11 @@ void CAutomation::MarkLine(LineEntry& entry) {
 }
 
 void CAutomation::MarkTriggers(LineEntry& entry, std::string_view stripped) {
-    const CLineSignature signature(stripped);
-    m_triggerPatterns.Refresh(m_config.triggers, Scan());
-    for (std::size_t i = 0; i < m_triggerPatterns.Size(); ++i) {
-        const auto& [filter, record] = m_triggerPatterns.At(i);
-        if (!filter.MayMatch(signature)) {
-            continue;
-        }
-        const TriggerRec& trigger = *record;
-        const bool display = trigger.route != 0 || trigger.playSound || trigger.replace;
-        if (!display || trigger.disabled || m_config.IsGroupDisabled(trigger.group) ||
-            !m_triggerPatterns.Match(i, stripped, m_captures)) {
-            continue;
-        }
+    // Only triggers with a display half: a route, a sound or a replacement.
+    const auto takesPart = [](const TriggerRec& trigger) {
+        return trigger.route != 0 || trigger.playSound || trigger.replace;
+    };
+    ForMatchingTriggers(stripped, takesPart, [this, &entry](const TriggerRec& trigger) {
         if (trigger.playSound) {
             entry.sound = true;
             if (!trigger.soundFile.empty()) {
@@ -62,5 +55,6 @@ void CAutomation::MarkTriggers(LineEntry& entry, std::string_view stripped) {
                 entry.replacement = m_host.ExpandReaction(trigger.replaceText);
             }
         }
-    }
+        return true;
+    });
 }
