@@ -4,7 +4,13 @@
 #include "platform/SettingsStore.h"
 #include "profile/ProfileText.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 namespace {
@@ -12,6 +18,10 @@ namespace {
 // profiles.cfg is read with a 127-character buffer: a line keeps at most 126.
 constexpr std::size_t LIST_LINE_LIMIT = 126;
 constexpr std::size_t DEFAULT_LINE_LIMIT = PROFILE_NAME_LIMIT;
+constexpr const char* DATA_DIRECTORY_NAME = "DezUzivoz";
+constexpr const char* DATA_HOME_UNDER_HOME = ".local/share";
+constexpr std::size_t PASSWD_BUFFER_SIZE = 4096;
+constexpr auto PRIVATE_DIRECTORY = std::filesystem::perms::owner_all;
 constexpr std::array SHARED_DIRECTORIES = {"profiles", "binary", "text", "cmdtmp", "objids"};
 constexpr std::array SECTION_SUFFIXES = {
     "-Bar0",
@@ -108,10 +118,64 @@ std::filesystem::path ResolveInstallDir(const SettingsStore* store,
     }
     std::error_code error;
     if (dir.empty()) {
+        dir = DefaultInstallDir();
+    }
+    if (dir.empty()) {
         dir = std::filesystem::current_path(error);
     }
     std::filesystem::path absolute = std::filesystem::absolute(dir, error);
     return error ? dir : absolute.lexically_normal();
+}
+
+std::filesystem::path DataHomeInstallDir(const char* dataHome, const char* home) {
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    if (dataHome != nullptr && std::filesystem::path(dataHome).is_absolute()) {
+        return (std::filesystem::path(dataHome) / DATA_DIRECTORY_NAME).lexically_normal();
+    }
+    if (home != nullptr && std::filesystem::path(home).is_absolute()) {
+        return (std::filesystem::path(home) / DATA_HOME_UNDER_HOME / DATA_DIRECTORY_NAME)
+            .lexically_normal();
+    }
+    return {};
+}
+
+std::filesystem::path DefaultInstallDir() {
+    const char* home = std::getenv("HOME");
+    std::string passwdHome;
+    if (home == nullptr || *home == '\0') {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::array<char, PASSWD_BUFFER_SIZE> buffer{};
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr) {
+            passwdHome = found->pw_dir;
+        }
+        home = passwdHome.c_str();
+    }
+    return DataHomeInstallDir(std::getenv("XDG_DATA_HOME"), home);
+}
+
+bool CreatePrivateDirectory(const std::filesystem::path& dir, std::error_code& error) {
+    error.clear();
+    if (std::filesystem::is_directory(dir, error)) {
+        return true;
+    }
+    const std::filesystem::path parent = dir.parent_path();
+    if (!parent.empty() && parent != dir && !CreatePrivateDirectory(parent, error)) {
+        return false;
+    }
+    // mkdir under a restrictive mode: the directory is never open to others, not even
+    // for a moment (the umask can only narrow it further).
+    if (::mkdir(dir.c_str(), static_cast<mode_t>(PRIVATE_DIRECTORY)) != 0 && errno != EEXIST) {
+        error = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    if (!std::filesystem::is_directory(dir, error)) {
+        // Something else of that name is in the way.
+        error = std::make_error_code(std::errc::not_a_directory);
+        return false;
+    }
+    return true;
 }
 
 CProfileDirectory::CProfileDirectory(std::filesystem::path installDir)

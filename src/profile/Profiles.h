@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 class SettingsStore;
@@ -26,9 +27,20 @@ bool IsUsableProfileName(std::string_view name);
 std::vector<std::string> ProfileSettingsSections(std::string_view name);
 
 // The install directory: the override (--install-dir), else InstallDir of "Global",
-// else the current directory; made absolute.
+// else DefaultInstallDir(); made absolute.
 std::filesystem::path ResolveInstallDir(const SettingsStore* store,
                                         const std::optional<std::filesystem::path>& override);
+
+// Where the data lives when no install directory is configured: "DezUzivoz" under the
+// user's data directory, $XDG_DATA_HOME when it is an absolute path, else
+// $HOME/.local/share. Empty when neither names a directory.
+std::filesystem::path DataHomeInstallDir(const char* dataHome, const char* home);
+// The same from this process's environment (the password database when HOME is unset);
+// the current directory only when no home directory is known at all.
+std::filesystem::path DefaultInstallDir();
+// Creates the directory and any missing parents, readable by the user alone (0700), as
+// the user's data directory must be; an existing directory is left as it is.
+bool CreatePrivateDirectory(const std::filesystem::path& dir, std::error_code& error);
 
 // The files and directories of the install directory that list, hold and name profiles.
 class CProfileDirectory {

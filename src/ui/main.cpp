@@ -8,6 +8,7 @@
 #include "platform/qt/QtUiHost.h"
 #include "profile/ProfileLoad.h"
 #include "profile/Profiles.h"
+#include "profile/TelnetLink.h"
 #include "profile/ZezConfig.h"
 #include "ui/DemoFeed.h"
 #include "ui/MainFrame.h"
@@ -24,6 +25,8 @@
 #include <QPlainTextEdit>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -43,16 +46,34 @@ bool ApplySetting(CZezConfig& config, const QString& assignment) {
     return true;
 }
 
+// --help and --version answer on the terminal, with no display needed.
+bool AnswersOnTerminal(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     PrepareWebEngine();
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName("Rovezu");
-    QApplication::setApplicationName("DezUzivoz");
+    const std::unique_ptr<QCoreApplication> app =
+        AnswersOnTerminal(argc, argv) ? std::make_unique<QCoreApplication>(argc, argv)
+                                      : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setOrganizationName("Rovezu");
+    QCoreApplication::setApplicationName("DezUzivoz");
 
     QCommandLineParser parser;
+    parser.setApplicationDescription("DezUzivoz, a MUD client: plays text games over telnet.");
     parser.addHelpOption();
+    const QCommandLineOption versionOption(QStringList{"v", "version"},
+                                           "Displays version information.");
+    parser.addOption(versionOption);
     const QCommandLineOption demoOption("demo", "Shows the bytes of FILE as if a game sent them.",
                                         "FILE");
     const QCommandLineOption setOption("set", "Sets a zez.cfg key for this run.", "KEY=VALUE");
@@ -63,7 +84,27 @@ int main(int argc, char* argv[]) {
     parser.addOption(setOption);
     parser.addOption(installOption);
     parser.addOption(profileOption);
-    parser.process(app);
+    parser.addPositionalArgument("link", "A telnet://HOST[:PORT] link: connects to that game.",
+                                 "[link]");
+    parser.process(*app);
+    if (parser.isSet(versionOption)) {
+        std::printf("dezuzivoz %s\n", DEZ_VERSION);
+        return 0;
+    }
+    std::optional<TelnetLink> link;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        std::fprintf(stderr, "dezuzivoz: one link at most.\n");
+        return 1;
+    }
+    if (positional.size() == 1) {
+        link = ParseTelnetLink(ToCoreText(positional.front()));
+        if (!link) {
+            std::fprintf(stderr, "dezuzivoz: not a telnet://HOST[:PORT] link: %s\n",
+                         qPrintable(positional.front()));
+            return 1;
+        }
+    }
 
     CQtSettingsStore store;
     std::optional<std::filesystem::path> installOverride;
@@ -71,6 +112,14 @@ int main(int argc, char* argv[]) {
         installOverride = parser.value(installOption).toStdString();
     }
     const std::filesystem::path installDir = ResolveInstallDir(&store, installOverride);
+    if (installDir == DefaultInstallDir()) {
+        // Nothing configured: the user's data directory, made on first use.
+        std::error_code error;
+        if (!CreatePrivateDirectory(installDir, error)) {
+            std::fprintf(stderr, "Unable to create %s: %s\n", installDir.c_str(),
+                         error.message().c_str());
+        }
+    }
     if (!QDir::setCurrent(QString::fromStdString(installDir.string()))) {
         std::fprintf(stderr, "Unable to use %s as the install directory.\n", installDir.c_str());
     }
@@ -120,6 +169,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
+    if (link) {
+        // This run plays the linked game; the profile gives everything else.
+        config.IpAddress = link->host;
+        config.IpPort = link->port;
+    }
 
     CQtEventLoop loop;
     CQtSoundPlayer sound;
@@ -152,10 +206,16 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "Unable to open %s\n", qPrintable(file.fileName()));
             return 1;
         }
-        feed = new CDemoFeed(view, file.readAll(), &app);
+        feed = new CDemoFeed(view, file.readAll(), app.get());
         feed->Start();
     }
-    // Start-up auto-connection, as the profile asks.
-    view.AutoConnect();
+    if (link) {
+        // A plain connect: the profile's log-in belongs to its own game, never to a
+        // host a clicked link names.
+        view.Connect();
+    } else {
+        // Start-up auto-connection, as the profile asks.
+        view.AutoConnect();
+    }
     return QApplication::exec();
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <stdlib.h>
+
 namespace {
 
 struct ChoiceCase {
@@ -50,16 +54,72 @@ TEST(ProfileChoiceTest, AutomaticChoiceRules) {
     }
 }
 
-TEST(ProfileChoiceTest, InstallDirectoryFromOverrideThenSettingsThenCurrentDirectory) {
+TEST(ProfileChoiceTest, InstallDirectoryFromOverrideThenSettingsThenDataHome) {
     const std::filesystem::path current = std::filesystem::current_path();
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    ::setenv("XDG_DATA_HOME", "/data/home", 1);
     CMemorySettingsStore empty;
     CMemorySettingsStore stored;
     stored.SetString("Global", "InstallDir", "/srv/dez");
     EXPECT_EQ(ResolveInstallDir(&stored, std::filesystem::path("/opt/dez")), "/opt/dez");
     EXPECT_EQ(ResolveInstallDir(&stored, std::nullopt), "/srv/dez");
     EXPECT_EQ(ResolveInstallDir(&stored, std::filesystem::path()), "/srv/dez");
-    EXPECT_EQ(ResolveInstallDir(&empty, std::nullopt), current);
+    // Nothing configured: the data directory, never the current one.
+    EXPECT_EQ(ResolveInstallDir(&empty, std::nullopt), "/data/home/DezUzivoz");
+    EXPECT_EQ(ResolveInstallDir(nullptr, std::nullopt), "/data/home/DezUzivoz");
     EXPECT_EQ(ResolveInstallDir(nullptr, std::filesystem::path("rel/../dez")), current / "dez");
+    if (saved != nullptr) {
+        ::setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+}
+
+TEST(ProfileChoiceTest, DataHomeFollowsTheBaseDirectoryRules) {
+    struct Case {
+        const char* dataHome;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/x/data", "/home/u", "/x/data/DezUzivoz"},
+        {"/x/data/", "/home/u", "/x/data/DezUzivoz"},
+        {nullptr, "/home/u", "/home/u/.local/share/DezUzivoz"},
+        {"", "/home/u", "/home/u/.local/share/DezUzivoz"},
+        // A relative XDG_DATA_HOME is ignored, and a relative HOME is no home.
+        {"data", "/home/u", "/home/u/.local/share/DezUzivoz"},
+        {"data", "home/u", ""},
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(DataHomeInstallDir(test.dataHome, test.home), test.expected)
+            << (test.dataHome != nullptr ? test.dataHome : "(unset)") << " / "
+            << (test.home != nullptr ? test.home : "(unset)");
+    }
+}
+
+TEST(ProfileChoiceTest, DataDirectoryIsCreatedPrivateWithItsParents) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "dez-datahome-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const fs::path dir = root / "share" / "DezUzivoz";
+    std::error_code error;
+    ASSERT_TRUE(CreatePrivateDirectory(dir, error)) << error.message();
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(root / "share").permissions(), fs::perms::owner_all);
+    // A directory already there keeps the mode its owner gave it.
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_TRUE(CreatePrivateDirectory(dir, error));
+    EXPECT_EQ(fs::status(dir).permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    // A file in the way is an error, not a success.
+    { std::ofstream(root / "file") << "x"; }
+    EXPECT_FALSE(CreatePrivateDirectory(root / "file" / "DezUzivoz", error));
+    EXPECT_TRUE(error);
+    fs::remove_all(root);
 }
 
 } // namespace

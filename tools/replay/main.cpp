@@ -43,9 +43,21 @@ private:
     std::filesystem::path m_path;
 };
 
-void Usage() {
-    std::cerr << "usage: dezuzivoz-replay [--install-dir DIR] [--profile NAME] [--network] "
-                 "[--bench] SCENARIO...\n";
+constexpr const char* USAGE =
+    "Usage: dezuzivoz-replay [options] SCENARIO...\n"
+    "Runs the client's session without a window from scenario files and prints every\n"
+    "observable event, one line each.\n"
+    "\n"
+    "  --install-dir DIR  the install directory (default: a temporary one, removed at exit)\n"
+    "  --profile NAME     load that profile first, as the client does at start\n"
+    "  --network          real connections to the address in the settings\n"
+    "  --bench            print nothing per event; at the end the bytes received,\n"
+    "                     the time taken and the throughput\n"
+    "  -h, --help         show this text\n"
+    "  --version          show the version\n";
+
+void Usage(std::ostream& out) {
+    out << USAGE;
 }
 
 } // namespace
@@ -62,7 +74,7 @@ int main(int argc, char** argv) {
             bench = true;
         } else if (arg == "--install-dir" || arg == "--profile") {
             if (i + 1 >= argc) {
-                Usage();
+                Usage(std::cerr);
                 return EXIT_STEP_FAILED;
             }
             ++i;
@@ -70,18 +82,21 @@ int main(int argc, char** argv) {
         } else if (arg == "--network") {
             network = true;
         } else if (arg == "--help" || arg == "-h") {
-            Usage();
+            Usage(std::cout);
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "dezuzivoz-replay " << DEZ_VERSION << "\n";
             return 0;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             std::cerr << "dezuzivoz-replay: unknown option " << arg << "\n";
-            Usage();
+            Usage(std::cerr);
             return EXIT_STEP_FAILED;
         } else {
             scenarios.push_back(arg);
         }
     }
     if (scenarios.empty()) {
-        Usage();
+        Usage(std::cerr);
         return EXIT_STEP_FAILED;
     }
 

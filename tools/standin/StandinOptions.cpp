@@ -36,7 +36,8 @@ const char* StandinUsage() {
            "  --mccp MODE       compression offered: none, v1, v2 or both (default v2)\n"
            "  --no-client       no client server on the MUD port + 1\n"
            "  --verbose         log telnet negotiation and every command\n"
-           "  --help            show this text\n";
+           "  -h, --help        show this text\n"
+           "  --version         show the version\n";
 }
 
 std::optional<StandinOptions> ParseStandinOptions(int argc, char** argv, std::string& error) {
@@ -46,6 +47,8 @@ std::optional<StandinOptions> ParseStandinOptions(int argc, char** argv, std::st
         const bool hasValue = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--no-client") {
             options.clientServer = false;
         } else if (arg == "--verbose" || arg == "-v") {

@@ -19,6 +19,7 @@ struct StandinOptions {
     bool clientServer = true;
     bool verbose = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the command line; an error text on bad input.

@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
         std::fputs(StandinUsage(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("dezuzivoz-standin %s\n", DEZ_VERSION);
+        return 0;
+    }
     std::signal(SIGPIPE, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = OnSignal;
