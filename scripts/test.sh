@@ -18,6 +18,10 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 ctest --test-dir build/release --output-on-failure -j "$JOBS" | tee -a "$log"
 
+echo "== Debian package"
+deb=$(JOBS="$JOBS" bash scripts/make-deb.sh | tail -n 1)
+bash scripts/check-deb.sh "$deb"
+
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DDEZ_SANITIZE=ON -DDEZ_FUZZ=ON -DDEZ_BENCH=OFF >/dev/null
