@@ -10,6 +10,7 @@ PACKAGES=(
   dante-server
   qt6-base-dev qt6-multimedia-dev qt6-webengine-dev gstreamer1.0-plugins-good
   fonts-dejavu-core xvfb xauth xdotool imagemagick
+  desktop-file-utils appstream
 )
 
 missing=()
