@@ -22,6 +22,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QPlainTextEdit>
 
 #include <cstdio>
@@ -29,6 +30,10 @@
 #include <memory>
 
 namespace {
+
+// The desktop entry and the themed icon that the package installs.
+constexpr const char* DESKTOP_FILE_NAME = "org.rovezu.DezUzivoz";
+constexpr const char* ICON_NAME = "dezuzivoz";
 
 // "Key=Value" settings from the command line, for trying the window out.
 bool ApplySetting(CZezConfig& config, const QString& assignment) {
@@ -67,6 +72,11 @@ int main(int argc, char* argv[]) {
                                       : std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setOrganizationName("Rovezu");
     QCoreApplication::setApplicationName("DezUzivoz");
+    if (qobject_cast<QGuiApplication*>(app.get()) != nullptr) {
+        // Lets the desktop match the windows to the menu entry and show its icon.
+        QGuiApplication::setDesktopFileName(DESKTOP_FILE_NAME);
+        QGuiApplication::setWindowIcon(QIcon::fromTheme(ICON_NAME));
+    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription("DezUzivoz, a MUD client: plays text games over telnet.");
