@@ -65,8 +65,12 @@ if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.rovezu.DezUzivoz.metainfo.xml" >/dev/null
 fi
 for page in dezuzivoz dezuzivoz-replay dezuzivoz-standin; do
-  warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "$page.1: $warnings"
+  file=$root/usr/share/man/man1/$page.1.gz
+  gzip -t "$file" || fail "$page.1.gz is no gzip file"
+  if command -v man >/dev/null; then
+    warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page.1: $warnings"
+  fi
 done
 
 echo "-- programs"
