@@ -179,11 +179,6 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    if (link) {
-        // This run plays the linked game; the profile gives everything else.
-        config.IpAddress = link->host;
-        config.IpPort = link->port;
-    }
 
     CQtEventLoop loop;
     CQtSoundPlayer sound;
@@ -220,9 +215,16 @@ int main(int argc, char* argv[]) {
         feed->Start();
     }
     if (link) {
-        // A plain connect: the profile's log-in belongs to its own game, never to a
-        // host a clicked link names.
+        // One plain connect to the linked game: the profile's log-in belongs to its own
+        // game, never to a host a clicked link names, and the profile keeps its address
+        // (the connect takes its own copy of it).
+        const std::string profileAddress = config.IpAddress;
+        const std::string profilePort = config.IpPort;
+        config.IpAddress = link->host;
+        config.IpPort = link->port;
         view.Connect();
+        config.IpAddress = profileAddress;
+        config.IpPort = profilePort;
     } else {
         // Start-up auto-connection, as the profile asks.
         view.AutoConnect();
