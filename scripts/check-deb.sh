@@ -14,8 +14,21 @@ LOGIN_SECONDS=${LOGIN_SECONDS:-60}
 
 work=$(mktemp -d)
 server=""
+xvfb=""
 cleanup() {
-  [ -f "$work/client.pid" ] && kill "$(cat "$work/client.pid")" 2>/dev/null || true
+  if [ -n "$xvfb" ]; then
+    # The client may still be on its way: wait for its pid, end it, and xvfb-run then
+    # ends its display and itself.
+    for _ in $(seq 50); do
+      [ -s "$work/client.pid" ] || ! kill -0 "$xvfb" 2>/dev/null && break
+      sleep 0.1
+    done
+    if [ -s "$work/client.pid" ]; then
+      kill "$(cat "$work/client.pid")" 2>/dev/null || true
+    else
+      kill "$xvfb" 2>/dev/null || true
+    fi
+  fi
   [ -n "$server" ] && kill "$server" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -103,12 +116,12 @@ printf 'demo\n' >"$data/profiles.cfg"
 
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.rovezu.DezUzivoz.desktop")
 command=${exec_line% %u}
-(
-  cd "$work"
-  env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" PATH="$bin:$PATH" \
-    xvfb-run -a -s "-screen 0 1280x800x24" \
-    sh -c "$command"' & echo $! >"'"$work"'/client.pid"; wait' >"$work/client.log" 2>&1 &
-)
+# Started from an unrelated directory, which it must leave alone.
+cd "$work"
+env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" PATH="$bin:$PATH" \
+  xvfb-run -a -s "-screen 0 1280x800x24" \
+  sh -c "$command"' & echo $! >"'"$work"'/client.pid"; wait' >"$work/client.log" 2>&1 &
+xvfb=$!
 for _ in $(seq $((LOGIN_SECONDS * 10))); do
   grep -q ' is Wanderer$' "$work/standin.log" && break
   sleep 0.1
