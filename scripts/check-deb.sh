@@ -29,7 +29,9 @@ cleanup() {
       kill "$xvfb" 2>/dev/null || true
     fi
   fi
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+  fi
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -130,6 +132,7 @@ grep -q ' is Wanderer$' "$work/standin.log" || {
   cat "$work/client.log" "$work/standin.log" >&2
   fail "the client did not log in within ${LOGIN_SECONDS}s"
 }
-[ -z "$(ls -A "$work" | grep -vxE 'files|root|home|standin\.(out|log)|profile\.scn|client\.(pid|log)')" ] ||
-  fail "the client wrote into the current directory: $(ls "$work")"
+stray=$(find "$work" -mindepth 1 -maxdepth 1 ! -name files ! -name root ! -name home \
+  ! -name 'standin.*' ! -name profile.scn ! -name 'client.*')
+[ -z "$stray" ] || fail "the client wrote into its current directory: $stray"
 echo "package ok: $(basename "$deb")"
