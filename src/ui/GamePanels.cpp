@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -111,6 +112,7 @@ CMudScreenWidget* CGamePanels::NewScreen(QWidget* parent) {
     text.screen = std::make_unique<CMudScreen>(m_config);
     text.screen->InitBuffer(PANEL_SCREEN_ROWS);
     text.widget = new CMudScreenWidget(*text.screen, m_config, m_ui, parent);
+    text.widget->installEventFilter(this);
     CMudScreenWidget* widget = text.widget;
     m_screens.push_back(std::move(text));
     return widget;
@@ -135,10 +137,46 @@ void CGamePanels::AddFontCommand(QMenu* menu, const QString& text, std::size_t s
 }
 
 void CGamePanels::ShowText(std::size_t screen, std::string_view text) {
-    CMudScreen& model = *m_screens.at(screen).screen;
+    TextScreen& target = m_screens.at(screen);
+    CMudScreen& model = *target.screen;
     model.ResetBuffer(model.NumRows);
     model.AddText(text);
-    m_screens.at(screen).widget->viewport()->update();
+    target.shown = text;
+    target.wrapColumns = model.VisCols;
+    target.widget->viewport()->update();
+}
+
+void CGamePanels::ShowChannelText() {
+    // The channel text only grows (its oldest bytes are cut away); what is new is written
+    // after what is shown. m_channelShown counts from the first byte the server ever sent.
+    const SidePanelState& state = Side().Panels();
+    const std::size_t end = state.channelDropped + state.channel.size();
+    if (end < m_channelShown) {
+        m_channelShown = 0;
+        ShowText(CHANNEL, {});
+    }
+    const std::size_t from =
+        m_channelShown > state.channelDropped ? m_channelShown - state.channelDropped : 0;
+    TextScreen& target = m_screens.at(CHANNEL);
+    target.screen->AddText(std::string_view(state.channel).substr(from));
+    m_channelShown = end;
+    target.widget->viewport()->update();
+}
+
+void CGamePanels::Rewrap(std::size_t screen) {
+    TextScreen& target = m_screens.at(screen);
+    if (target.wrapColumns == target.screen->VisCols) {
+        return;
+    }
+    if (screen == CHANNEL) {
+        m_channelShown = 0;
+        ShowText(CHANNEL, {});
+        ShowChannelText();
+        target.wrapColumns = target.screen->VisCols;
+        return;
+    }
+    const std::string text = std::move(target.shown);
+    ShowText(screen, text);
 }
 
 void CGamePanels::BuildWhoChan() {
@@ -368,6 +406,14 @@ bool CGamePanels::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) {
         UpdateBoardCommands();
     }
+    if (event->type() == QEvent::Resize) {
+        for (std::size_t i = 0; i < m_screens.size(); ++i) {
+            if (watched == m_screens[i].widget) {
+                // After the widget has laid its screen out for the new size.
+                QTimer::singleShot(0, this, [this, i] { Rewrap(i); });
+            }
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -454,18 +500,9 @@ void CGamePanels::OnSidePanelChanged(SidePanel panel) {
     case SidePanel::Who:
         ShowText(WHO, state.who);
         break;
-    case SidePanel::Channel: {
-        // The channel text only grows; what is new is written after what is shown.
-        if (state.channel.size() < m_channelShown) {
-            m_channelShown = 0;
-            ShowText(CHANNEL, {});
-        }
-        CMudScreen& screen = *m_screens.at(CHANNEL).screen;
-        screen.AddText(std::string_view(state.channel).substr(m_channelShown));
-        m_channelShown = state.channel.size();
-        m_screens.at(CHANNEL).widget->viewport()->update();
+    case SidePanel::Channel:
+        ShowChannelText();
         break;
-    }
     case SidePanel::Equipment:
         ShowText(EQUIPMENT, state.equipment);
         break;
