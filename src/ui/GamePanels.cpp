@@ -36,6 +36,18 @@ constexpr int PANEL_WIDTH = 520;
 constexpr int PANEL_HEIGHT = 360;
 constexpr int LIST_STRETCH = 1;
 constexpr int SCREEN_STRETCH = 2;
+
+// A list (or the lists) first, a text screen after it: a third and two thirds of the panel,
+// from the start (the screen's size hint would otherwise leave the list a sliver) and as it
+// grows.
+void ShareSplitter(QSplitter* splitter) {
+    const int whole = splitter->orientation() == Qt::Horizontal ? PANEL_WIDTH : PANEL_HEIGHT;
+    const int parts = LIST_STRETCH + SCREEN_STRETCH;
+    splitter->setSizes({whole * LIST_STRETCH / parts, whole * SCREEN_STRETCH / parts});
+    splitter->setStretchFactor(0, LIST_STRETCH);
+    splitter->setStretchFactor(1, SCREEN_STRETCH);
+}
+
 // The scroll-back of a panel's screen: its lists are short and redrawn whole.
 constexpr int PANEL_SCREEN_ROWS = 500;
 constexpr const char* OPTIONS_MENU = "&Options";
@@ -209,8 +221,7 @@ void CGamePanels::BuildId() {
     auto* splitter = new QSplitter(Qt::Horizontal, m_id);
     m_idList = new QListWidget(splitter);
     NewScreen(splitter);
-    splitter->setStretchFactor(0, LIST_STRETCH);
-    splitter->setStretchFactor(1, SCREEN_STRETCH);
+    ShareSplitter(splitter);
     m_id->layout()->addWidget(splitter);
     connect(m_idList, &QListWidget::currentTextChanged, this, [this](const QString& name) {
         if (!m_filling && !name.isEmpty()) {
@@ -242,8 +253,7 @@ void CGamePanels::BuildBoards() {
     auto* splitter = new QSplitter(Qt::Vertical, body);
     splitter->addWidget(lists);
     NewScreen(splitter);
-    splitter->setStretchFactor(0, LIST_STRETCH);
-    splitter->setStretchFactor(1, SCREEN_STRETCH);
+    ShareSplitter(splitter);
     layout->addWidget(splitter, 1);
     m_boards->layout()->addWidget(body);
 
@@ -275,8 +285,7 @@ void CGamePanels::BuildHelp() {
     auto* splitter = new QSplitter(Qt::Horizontal, m_help);
     m_topicList = new QListWidget(splitter);
     NewScreen(splitter);
-    splitter->setStretchFactor(0, LIST_STRETCH);
-    splitter->setStretchFactor(1, SCREEN_STRETCH);
+    ShareSplitter(splitter);
     m_help->layout()->addWidget(splitter);
     connect(m_topicList, &QListWidget::currentTextChanged, this, [this](const QString& topic) {
         if (!m_filling && !topic.isEmpty()) {
