@@ -1,4 +1,5 @@
 #include "profile/AutomationDialogModels.h"
+#include "profile/ColorRef.h"
 
 #include <algorithm>
 
@@ -224,6 +225,16 @@ bool CGagListModel::Close() {
 CHiliteListModel::CHiliteListModel(CZezConfig& config, UiHost& ui)
     : CListDialogModel(config.hilites, ui, HILITE_TEXTS, HiliteRec::PATTERN_SIZE),
       m_config(config) {}
+
+bool CHiliteListModel::New() {
+    if (!CListDialogModel::New()) {
+        return false;
+    }
+    HiliteRec* hilite = Selected();
+    hilite->fgColor = color_ref::FromRgb(m_config.colors[CLR_BOLD_YELLOW]);
+    hilite->bgColor = color_ref::FromRgb(m_config.colors[CLR_BACKGROUND]);
+    return true;
+}
 
 CHiliteListModel::Colors CHiliteListModel::SelectedColors() const {
     const HiliteRec* hilite = Selected();

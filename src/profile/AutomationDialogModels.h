@@ -88,6 +88,9 @@ public:
     };
 
     CHiliteListModel(CZezConfig& config, UiHost& ui);
+    // A new hilite starts in the screen's bold yellow on its background, so that it shows at
+    // once (black on black would hide the lines it matches).
+    bool New() override;
     // The selected hilite's colours; black on black when none is selected.
     Colors SelectedColors() const;
     // The colour choosers store at once into the selected hilite.

@@ -176,7 +176,16 @@ void CSideChannel::OnChannelText(const CClientDBlock& block) {
     if (block.payload.empty()) {
         return;
     }
-    m_panels.channel += block.PayloadText();
+    std::string& channel = m_panels.channel;
+    channel += block.PayloadText();
+    if (channel.size() > SidePanelState::CHANNEL_KEEP_BYTES) {
+        std::size_t cut = channel.size() - SidePanelState::CHANNEL_KEEP_BYTES;
+        if (const std::size_t lineEnd = channel.find('\n', cut); lineEnd != std::string::npos) {
+            cut = lineEnd + 1;
+        }
+        channel.erase(0, cut);
+        m_panels.channelDropped += cut;
+    }
     Changed(SidePanel::Channel);
 }
 

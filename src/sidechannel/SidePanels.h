@@ -42,9 +42,15 @@ struct SidePanelState {
     // The progress pane shows downloads of at least this many bytes.
     static constexpr std::size_t PROGRESS_MIN_BYTES = 512;
 
+    // The channel text keeps its newest bytes only (cut at a line start): its screen shows
+    // the last rows anyway, and a server must not make it grow without end.
+    static constexpr std::size_t CHANNEL_KEEP_BYTES = 64 * 1024;
+
     std::string who;
-    // Appended to, never cleared by the server.
+    // Appended to, never cleared by the server; channelDropped counts the bytes cut from its
+    // front so far, so a reader can tell what is new.
     std::string channel;
+    std::size_t channelDropped = 0;
     std::string equipment;
     std::string inventory;
 

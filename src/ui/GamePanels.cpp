@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,6 +36,18 @@ constexpr int PANEL_WIDTH = 520;
 constexpr int PANEL_HEIGHT = 360;
 constexpr int LIST_STRETCH = 1;
 constexpr int SCREEN_STRETCH = 2;
+
+// A list (or the lists) first, a text screen after it: a third and two thirds of the panel,
+// from the start (the screen's size hint would otherwise leave the list a sliver) and as it
+// grows.
+void ShareSplitter(QSplitter* splitter) {
+    const int whole = splitter->orientation() == Qt::Horizontal ? PANEL_WIDTH : PANEL_HEIGHT;
+    const int parts = LIST_STRETCH + SCREEN_STRETCH;
+    splitter->setSizes({whole * LIST_STRETCH / parts, whole * SCREEN_STRETCH / parts});
+    splitter->setStretchFactor(0, LIST_STRETCH);
+    splitter->setStretchFactor(1, SCREEN_STRETCH);
+}
+
 // The scroll-back of a panel's screen: its lists are short and redrawn whole.
 constexpr int PANEL_SCREEN_ROWS = 500;
 constexpr const char* OPTIONS_MENU = "&Options";
@@ -111,6 +124,7 @@ CMudScreenWidget* CGamePanels::NewScreen(QWidget* parent) {
     text.screen = std::make_unique<CMudScreen>(m_config);
     text.screen->InitBuffer(PANEL_SCREEN_ROWS);
     text.widget = new CMudScreenWidget(*text.screen, m_config, m_ui, parent);
+    text.widget->installEventFilter(this);
     CMudScreenWidget* widget = text.widget;
     m_screens.push_back(std::move(text));
     return widget;
@@ -135,10 +149,46 @@ void CGamePanels::AddFontCommand(QMenu* menu, const QString& text, std::size_t s
 }
 
 void CGamePanels::ShowText(std::size_t screen, std::string_view text) {
-    CMudScreen& model = *m_screens.at(screen).screen;
+    TextScreen& target = m_screens.at(screen);
+    CMudScreen& model = *target.screen;
     model.ResetBuffer(model.NumRows);
     model.AddText(text);
-    m_screens.at(screen).widget->viewport()->update();
+    target.shown = text;
+    target.wrapColumns = model.VisCols;
+    target.widget->viewport()->update();
+}
+
+void CGamePanels::ShowChannelText() {
+    // The channel text only grows (its oldest bytes are cut away); what is new is written
+    // after what is shown. m_channelShown counts from the first byte the server ever sent.
+    const SidePanelState& state = Side().Panels();
+    const std::size_t end = state.channelDropped + state.channel.size();
+    if (end < m_channelShown) {
+        m_channelShown = 0;
+        ShowText(CHANNEL, {});
+    }
+    const std::size_t from =
+        m_channelShown > state.channelDropped ? m_channelShown - state.channelDropped : 0;
+    TextScreen& target = m_screens.at(CHANNEL);
+    target.screen->AddText(std::string_view(state.channel).substr(from));
+    m_channelShown = end;
+    target.widget->viewport()->update();
+}
+
+void CGamePanels::Rewrap(std::size_t screen) {
+    TextScreen& target = m_screens.at(screen);
+    if (target.wrapColumns == target.screen->VisCols) {
+        return;
+    }
+    if (screen == CHANNEL) {
+        m_channelShown = 0;
+        ShowText(CHANNEL, {});
+        ShowChannelText();
+        target.wrapColumns = target.screen->VisCols;
+        return;
+    }
+    const std::string text = std::move(target.shown);
+    ShowText(screen, text);
 }
 
 void CGamePanels::BuildWhoChan() {
@@ -171,8 +221,7 @@ void CGamePanels::BuildId() {
     auto* splitter = new QSplitter(Qt::Horizontal, m_id);
     m_idList = new QListWidget(splitter);
     NewScreen(splitter);
-    splitter->setStretchFactor(0, LIST_STRETCH);
-    splitter->setStretchFactor(1, SCREEN_STRETCH);
+    ShareSplitter(splitter);
     m_id->layout()->addWidget(splitter);
     connect(m_idList, &QListWidget::currentTextChanged, this, [this](const QString& name) {
         if (!m_filling && !name.isEmpty()) {
@@ -204,8 +253,7 @@ void CGamePanels::BuildBoards() {
     auto* splitter = new QSplitter(Qt::Vertical, body);
     splitter->addWidget(lists);
     NewScreen(splitter);
-    splitter->setStretchFactor(0, LIST_STRETCH);
-    splitter->setStretchFactor(1, SCREEN_STRETCH);
+    ShareSplitter(splitter);
     layout->addWidget(splitter, 1);
     m_boards->layout()->addWidget(body);
 
@@ -237,8 +285,7 @@ void CGamePanels::BuildHelp() {
     auto* splitter = new QSplitter(Qt::Horizontal, m_help);
     m_topicList = new QListWidget(splitter);
     NewScreen(splitter);
-    splitter->setStretchFactor(0, LIST_STRETCH);
-    splitter->setStretchFactor(1, SCREEN_STRETCH);
+    ShareSplitter(splitter);
     m_help->layout()->addWidget(splitter);
     connect(m_topicList, &QListWidget::currentTextChanged, this, [this](const QString& topic) {
         if (!m_filling && !topic.isEmpty()) {
@@ -368,6 +415,14 @@ bool CGamePanels::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) {
         UpdateBoardCommands();
     }
+    if (event->type() == QEvent::Resize) {
+        for (std::size_t i = 0; i < m_screens.size(); ++i) {
+            if (watched == m_screens[i].widget) {
+                // After the widget has laid its screen out for the new size.
+                QTimer::singleShot(0, this, [this, i] { Rewrap(i); });
+            }
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -454,18 +509,9 @@ void CGamePanels::OnSidePanelChanged(SidePanel panel) {
     case SidePanel::Who:
         ShowText(WHO, state.who);
         break;
-    case SidePanel::Channel: {
-        // The channel text only grows; what is new is written after what is shown.
-        if (state.channel.size() < m_channelShown) {
-            m_channelShown = 0;
-            ShowText(CHANNEL, {});
-        }
-        CMudScreen& screen = *m_screens.at(CHANNEL).screen;
-        screen.AddText(std::string_view(state.channel).substr(m_channelShown));
-        m_channelShown = state.channel.size();
-        m_screens.at(CHANNEL).widget->viewport()->update();
+    case SidePanel::Channel:
+        ShowChannelText();
         break;
-    }
     case SidePanel::Equipment:
         ShowText(EQUIPMENT, state.equipment);
         break;

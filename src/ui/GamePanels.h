@@ -97,6 +97,10 @@ private:
     struct TextScreen {
         std::unique_ptr<CMudScreen> screen;
         CMudScreenWidget* widget = nullptr;
+        // What the screen shows and the width it was wrapped at, so that the text is wrapped
+        // again when the window's width changes (it may arrive while the panel is hidden).
+        std::string shown;
+        int wrapColumns = 0;
     };
 
     CSideChannel& Side();
@@ -104,6 +108,8 @@ private:
     CMudScreenWidget* NewScreen(QWidget* parent);
     void AddFontCommand(QMenu* menu, const QString& text, std::size_t screen, std::size_t slot);
     void ShowText(std::size_t screen, std::string_view text);
+    void ShowChannelText();
+    void Rewrap(std::size_t screen);
     void BuildWhoChan();
     void BuildInvEq();
     void BuildId();

@@ -88,6 +88,12 @@ QSize CMudScreenWidget::sizeHint() const {
 }
 
 void CMudScreenWidget::RelayoutScreen() {
+    // A widget that was never given a size has Qt's placeholder one, a few columns wide:
+    // text written before it is first shown would wrap there. The screen keeps its default
+    // page until the widget is sized.
+    if (!isVisible() && !testAttribute(Qt::WA_Resized)) {
+        return;
+    }
     m_screen.Layout(viewport()->width(), viewport()->height());
 }
 

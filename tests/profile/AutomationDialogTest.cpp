@@ -1,6 +1,7 @@
 #include "ProfileFixture.h"
 
 #include "profile/AutomationDialogModels.h"
+#include "profile/ColorRef.h"
 
 #include <algorithm>
 #include <functional>
@@ -220,6 +221,11 @@ TEST_F(AutomationDialogTest, GagsAndHilitesAreSavedWithTheirColours) {
         // Nothing selected: the colour choosers change nothing.
         hilites.SetForeground(0x123456);
         AddNamed(hilites, {"* tells you *"});
+        // A new hilite shows at once: bold yellow on the screen's background.
+        EXPECT_EQ(hilites.SelectedColors().fg,
+                  color_ref::FromRgb(m_config.colors[CLR_BOLD_YELLOW]));
+        EXPECT_EQ(hilites.SelectedColors().bg, color_ref::FromRgb(m_config.colors[CLR_BACKGROUND]));
+        EXPECT_NE(hilites.SelectedColors().fg, hilites.SelectedColors().bg);
         hilites.SetForeground(0x0000FF);
         hilites.SetBackground(0x00FF00);
         EXPECT_EQ(hilites.SelectedColors().fg, 0x0000FFu);

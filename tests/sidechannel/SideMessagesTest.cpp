@@ -86,6 +86,18 @@ TEST_F(SideMessages, ChannelTextIsAppended) {
     Receive(Block(dblock::CHANNEL_TXT, "", ""));
     Receive(Block(dblock::CHANNEL_TXT, "", "[ooc] yo\r\n"));
     EXPECT_EQ(side.Panels().channel, "[gossip] hi\r\n[ooc] yo\r\n");
+
+    // Past its limit the text loses its oldest lines, whole, and counts what it lost.
+    const std::string line = std::string(999, 'x') + "\n";
+    const std::size_t lines = SidePanelState::CHANNEL_KEEP_BYTES / line.size() + 10;
+    for (std::size_t i = 0; i < lines; ++i) {
+        Receive(Block(dblock::CHANNEL_TXT, "", line));
+    }
+    const SidePanelState& panels = side.Panels();
+    EXPECT_LE(panels.channel.size(), SidePanelState::CHANNEL_KEEP_BYTES);
+    EXPECT_EQ(panels.channel.size() % line.size(), 0U);
+    EXPECT_EQ(panels.channelDropped + panels.channel.size(),
+              std::string("[gossip] hi\r\n[ooc] yo\r\n").size() + lines * line.size());
 }
 
 TEST_F(SideMessages, StatusMessagesAndPanes) {

@@ -196,7 +196,9 @@ void CAutomationDialogsTest::HiliteColoursAreChosenAndSaved() {
     QTest::mouseClick(dialog.ForegroundButton(), Qt::LeftButton);
     QTest::mouseClick(dialog.BackgroundButton(), Qt::LeftButton);
     QCOMPARE(offered.size(), std::size_t(2));
-    QCOMPARE(offered.front(), QColor(0, 0, 0));
+    // The chooser starts from the new hilite's colour: the screen's bold yellow.
+    const Rgb boldYellow = fixture.config.colors[CLR_BOLD_YELLOW];
+    QCOMPARE(offered.front(), QColor(boldYellow.r, boldYellow.g, boldYellow.b));
     QCOMPARE(fixture.config.hilites.front().fgColor, ColorRef{0x00FFFF});
     QCOMPARE(fixture.config.hilites.front().bgColor, ColorRef{0x800000});
     QVERIFY(dialog.ForegroundSwatch()->styleSheet().contains(QStringLiteral("#ffff00")));

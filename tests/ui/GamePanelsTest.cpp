@@ -146,6 +146,35 @@ void CGamePanelsTest::TextPanelsShowWhatTheServerSends() {
     QCOMPARE(f.panels->InvEqWindow()->windowTitle(), QStringLiteral("DezUzivoz InvEqWin"));
 }
 
+void CGamePanelsTest::PanelTextFollowsTheWindowsWidth() {
+    CPanelsFixture f;
+    QWidget* window = f.panels->WhoChanWindow();
+    window->resize(160, 300);
+    window->show();
+    QCoreApplication::processEvents();
+    const std::string line(60, 'w');
+    // Sent while the window is narrow, the text wraps over several rows...
+    f.Receive(dblock::WHO_LIST, {}, line + "\r\n");
+    f.Receive(dblock::CHANNEL_TXT, {}, line + "\r\n");
+    QVERIFY(f.ScreenText(CGamePanels::WHO).count('\n') > 1);
+    QVERIFY(f.ScreenText(CGamePanels::CHANNEL).count('\n') > 1);
+    // ...and is wrapped again when the window grows.
+    window->resize(1200, 300);
+    QTRY_COMPARE(f.ScreenText(CGamePanels::WHO), QString::fromStdString(line + "\n"));
+    QTRY_COMPARE(f.ScreenText(CGamePanels::CHANNEL), QString::fromStdString(line + "\n"));
+
+    // The channel keeps its newest text only, and what is shown still follows it.
+    const std::string chunk = std::string(1000, 'c') + "\r\n";
+    for (int i = 0; i < 100; ++i) {
+        f.Receive(dblock::CHANNEL_TXT, {}, chunk);
+    }
+    f.Receive(dblock::CHANNEL_TXT, {}, "last\r\n");
+    QVERIFY(f.view->Side().Panels().channel.size() <= SidePanelState::CHANNEL_KEEP_BYTES);
+    QVERIFY(f.ScreenText(CGamePanels::CHANNEL).endsWith(QStringLiteral("\nlast\n")));
+    f.Receive(dblock::CHANNEL_TXT, {}, "more\r\n");
+    QVERIFY(f.ScreenText(CGamePanels::CHANNEL).endsWith(QStringLiteral("\nlast\nmore\n")));
+}
+
 void CGamePanelsTest::BoardClicksSendTheirRequests() {
     CPanelsFixture f;
     f.panels->BoardWindow()->show();

@@ -7,6 +7,7 @@ class CGamePanelsTest : public QObject {
 
 private slots:
     void TextPanelsShowWhatTheServerSends();
+    void PanelTextFollowsTheWindowsWidth();
     void BoardClicksSendTheirRequests();
     void IdentificationAndHelpListsFollowTheServer();
     void ServerFilesAndEditorSendTheirRequests();

@@ -47,8 +47,10 @@ void CRouteWindowsTest::RoutedLineShowsInTheFrameAndItsLog() {
     lowerLog->trigger();
     QVERIFY(s.statusLines.contains("RouteWinA started LowerLog to " + logPath + "."));
 
-    s.Receive("Guard yells\r\nplain\r\n");
-    QCOMPARE(std::string(frame->Lower()->Screen().RowString(0)), std::string("Guard yells"));
+    // Long enough to show that a frame never shown yet does not wrap at a placeholder width.
+    const std::string yell = "Guard yells: halt! Who goes there, in the dead of the night?";
+    s.Receive(yell + "\r\nplain\r\n");
+    QCOMPARE(std::string(frame->Lower()->Screen().RowString(0)), yell);
     QCOMPARE(std::string(frame->Upper()->Screen().RowString(0)), std::string());
     QCOMPARE(std::string(s.view->Screen().RowString(0)), std::string("plain"));
     // The first routed line brings its frame up, once: a frame the player hid stays hidden.
@@ -62,7 +64,7 @@ void CRouteWindowsTest::RoutedLineShowsInTheFrameAndItsLog() {
     QVERIFY(s.statusLines.contains(QStringLiteral("RouteWinA stopped LowerLog.")));
     QFile log(logPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
-    QCOMPARE(log.readAll(), QByteArray("Guard yells\nGuard again\n"));
+    QCOMPARE(log.readAll(), QByteArray::fromStdString(yell + "\nGuard again\n"));
 
     // Cancel in the save dialog leaves the half without a log.
     frame->SetSaveFileChooser([] { return QString(); });

@@ -165,6 +165,8 @@ void CStandinGame::Command(CStandinClient& client, std::string_view line) {
         Score(client);
     } else if (verb == "help") {
         Help(client);
+    } else if (verb == "ring") {
+        Ring(client);
     } else if (verb == "compress") {
         Compress(client, argument);
     } else if (verb == "flood") {
@@ -280,6 +282,12 @@ void CStandinGame::Score(CStandinClient& client) {
     client.Send(text);
 }
 
+void CStandinGame::Ring(CStandinClient& client) {
+    // The sound is the one the client server hands out (binary/wav/bell.wav), so a client
+    // that fetched it plays it; the tag is the game's sound protocol, on a line of its own.
+    client.Send("You ring the little bell on the lamp post.\r\n!!SOUND(bell.wav T=wav)\r\n");
+}
+
 void CStandinGame::Help(CStandinClient& client) {
     const std::string w = ansi::BRIGHT_WHITE;
     const std::string r = ansi::RESET;
@@ -288,10 +296,11 @@ void CStandinGame::Help(CStandinClient& client) {
                 "          walk (or north, east, ...)\r\n" + "  " + w + "say <text>" + r + ", " +
                 w + "'<text>" + r + "  talk to the room\r\n" + "  " + w + "who" + r +
                 "                  who is about\r\n" + "  " + w + "score" + r +
-                "                your own details\r\n" + "  " + w + "compress on|off" + r +
-                "      start or end the compressed stream\r\n" + "  " + w + "flood <n>" + r +
-                "            n lines of coloured text, as fast as can be\r\n" + "  " + w + "quit" +
-                r + "                 leave\r\n");
+                "                your own details\r\n" + "  " + w + "ring" + r +
+                "                 ring the lamp post's bell (a sound)\r\n" + "  " + w +
+                "compress on|off" + r + "      start or end the compressed stream\r\n" + "  " + w +
+                "flood <n>" + r + "            n lines of coloured text, as fast as can be\r\n" +
+                "  " + w + "quit" + r + "                 leave\r\n");
 }
 
 void CStandinGame::Flood(CStandinClient& client, std::string_view argument) {

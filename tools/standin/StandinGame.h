@@ -44,6 +44,7 @@ private:
     void Look(CStandinClient& client);
     void Move(CStandinClient& client, int direction);
     void Say(CStandinClient& client, std::string_view text);
+    void Ring(CStandinClient& client);
     void Who(CStandinClient& client);
     void Score(CStandinClient& client);
     void Help(CStandinClient& client);
