@@ -143,6 +143,9 @@ mkdir -p "$out"
   >"$work/client.log" 2>&1 &
 pids+=($!)
 await grep -q ' is Wanderer$' "$work/standin.log"
+# The client server follows a moment after the log-in; its messages come first.
+await grep -q 'client server: client [0-9]* logged in' "$work/standin.log"
+sleep 0.5
 await window " DezUzivoz - demo"
 main=$(window " DezUzivoz - demo")
 # The message of the day comes first; its window goes once photographed.
