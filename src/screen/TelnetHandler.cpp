@@ -52,6 +52,11 @@ std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
         }
         DebugLine("Server: " + TelnetCommandName(command) + " " + optionName);
     }
+    if ((command == DO || command == DONT) && option == TELOPT_NAWS && m_config.modern.Naws) {
+        // With window size reports on, NAWS is taken up instead of refused.
+        NegotiateNaws(command == DO);
+        return pos + COMMAND_LENGTH;
+    }
     switch (command) {
     case SE:
         // A stray SE: only the IAC goes, the SE byte shows as text.
@@ -85,6 +90,33 @@ std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
         // NOP .. EL and unknown commands: three bytes, ignored.
         return pos + COMMAND_LENGTH;
     }
+}
+
+void CMudScreen::NegotiateNaws(bool enable) {
+    if (!enable) {
+        if (m_nawsAgreed) {
+            SendReply(TelnetCommand(WONT, TELOPT_NAWS), false, true, false, false);
+        }
+        m_nawsAgreed = false;
+        return;
+    }
+    // A server that asks again gets the size again, but no second WILL to answer.
+    if (!m_nawsAgreed) {
+        SendReply(TelnetCommand(WILL, TELOPT_NAWS), false, true, false, false);
+    }
+    m_nawsAgreed = true;
+    m_nawsSent = {VisCols, VisRows};
+    SendReply(NawsReport(VisCols, VisRows), false, true, false, false);
+}
+
+void CMudScreen::ReportWindowSize() {
+    const std::pair<int, int> size{VisCols, VisRows};
+    if (!m_nawsAgreed || !m_config.modern.Naws || size == m_nawsSent) {
+        return;
+    }
+    m_nawsSent = size;
+    // Sent at once: a resize happens outside the receive path that drains the queue.
+    SendReply(NawsReport(VisCols, VisRows), false, true, true, false);
 }
 
 // Returns the position after IAC SB option ... IAC SE, or pos while it is incomplete.
