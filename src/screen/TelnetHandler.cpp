@@ -4,6 +4,8 @@
 #include "screen/MudScreen.h"
 #include "screen/TelnetCodes.h"
 
+#include <algorithm>
+
 namespace {
 
 // IAC SB option ... : five bytes are needed to decide on the fixed-size ones.
@@ -23,6 +25,14 @@ const char TTYPE_REPLY[] = {static_cast<char>(IAC),
                             static_cast<char>(SE)};
 // IAC SB TTYPE IS "vt100" IAC SE, sent whole: the IS byte is a 0 inside the reply.
 constexpr std::size_t TTYPE_REPLY_LENGTH = sizeof(TTYPE_REPLY);
+
+// The columns and rows a server is told. Autowrap starts a new row once the last page
+// column is reached, so a line filled to the full page width would wrap early: the server
+// is told the columns a line can fill.
+std::pair<int, int> TelnetWindowSize(const CZezConfig& config, int visCols, int visRows) {
+    const int columns = config.AutoWrap != 0 ? std::max(visCols - 1, 1) : visCols;
+    return {columns, visRows};
+}
 
 } // namespace
 
@@ -105,18 +115,18 @@ void CMudScreen::NegotiateNaws(bool enable) {
         SendReply(TelnetCommand(WILL, TELOPT_NAWS), false, true, false, false);
     }
     m_nawsAgreed = true;
-    m_nawsSent = {VisCols, VisRows};
-    SendReply(NawsReport(VisCols, VisRows), false, true, false, false);
+    m_nawsSent = TelnetWindowSize(m_config, VisCols, VisRows);
+    SendReply(NawsReport(m_nawsSent.first, m_nawsSent.second), false, true, false, false);
 }
 
 void CMudScreen::ReportWindowSize() {
-    const std::pair<int, int> size{VisCols, VisRows};
+    const std::pair<int, int> size = TelnetWindowSize(m_config, VisCols, VisRows);
     if (!m_nawsAgreed || !m_config.modern.Naws || size == m_nawsSent) {
         return;
     }
     m_nawsSent = size;
     // Sent at once: a resize happens outside the receive path that drains the queue.
-    SendReply(NawsReport(VisCols, VisRows), false, true, true, false);
+    SendReply(NawsReport(size.first, size.second), false, true, true, false);
 }
 
 // Returns the position after IAC SB option ... IAC SE, or pos while it is incomplete.

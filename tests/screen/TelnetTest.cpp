@@ -213,11 +213,14 @@ TEST(Telnet, LocalTextIsNeverInterpreted) {
 } // namespace
 
 TEST(Telnet, WindowSizeReportsWhenTakenUp) {
-    const std::string size81x24 = Bytes({IAC, SB, 31, 0, 81, 0, 24, IAC, SE});
+    // Autowrap leaves the last column of the 81 unfilled: 80 are told.
+    const std::string size80x24 = Bytes({IAC, SB, 31, 0, 80, 0, 24, IAC, SE});
     ScreenHarness h;
     h.config.modern.Naws = 1;
+    h.config.AutoWrap = 1;
     h.Feed(Cmd(DO, 31));
-    EXPECT_EQ(h.queued, (std::vector<std::string>{Cmd(WILL, 31), size81x24}));
+    EXPECT_EQ(h.queued, (std::vector<std::string>{Cmd(WILL, 31), size80x24}));
+    h.config.AutoWrap = 0;
     // A resize is told at once, and only when the size changed.
     h.screen->Layout(100 * h.screen->ChWidth, 30 * h.screen->ChHeight);
     h.screen->Layout(100 * h.screen->ChWidth, 30 * h.screen->ChHeight);
