@@ -26,11 +26,15 @@ const char TTYPE_REPLY[] = {static_cast<char>(IAC),
 // IAC SB TTYPE IS "vt100" IAC SE, sent whole: the IS byte is a 0 inside the reply.
 constexpr std::size_t TTYPE_REPLY_LENGTH = sizeof(TTYPE_REPLY);
 
-// The columns and rows a server is told. Autowrap starts a new row once the last page
-// column is reached, so a line filled to the full page width would wrap early: the server
-// is told the columns a line can fill.
+// Autowrap starts a new row as soon as a row holds all but one of the page's columns, and
+// the line end after such a row leaves an empty one.
+constexpr int AUTOWRAP_UNUSED_COLUMNS = 2;
+
+// The columns and rows a server is told: with autowrap on, the columns a line can fill
+// without being broken or followed by an empty row.
 std::pair<int, int> TelnetWindowSize(const CZezConfig& config, int visCols, int visRows) {
-    const int columns = config.AutoWrap != 0 ? std::max(visCols - 1, 1) : visCols;
+    const int columns =
+        config.AutoWrap != 0 ? std::max(visCols - AUTOWRAP_UNUSED_COLUMNS, 1) : visCols;
     return {columns, visRows};
 }
 

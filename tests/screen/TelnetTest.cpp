@@ -213,13 +213,14 @@ TEST(Telnet, LocalTextIsNeverInterpreted) {
 } // namespace
 
 TEST(Telnet, WindowSizeReportsWhenTakenUp) {
-    // Autowrap leaves the last column of the 81 unfilled: 80 are told.
-    const std::string size80x24 = Bytes({IAC, SB, 31, 0, 80, 0, 24, IAC, SE});
+    // Autowrap breaks a row of 80 of the 81 columns, and its line end adds an empty row:
+    // 79 are told.
+    const std::string size79x24 = Bytes({IAC, SB, 31, 0, 79, 0, 24, IAC, SE});
     ScreenHarness h;
     h.config.modern.Naws = 1;
     h.config.AutoWrap = 1;
     h.Feed(Cmd(DO, 31));
-    EXPECT_EQ(h.queued, (std::vector<std::string>{Cmd(WILL, 31), size80x24}));
+    EXPECT_EQ(h.queued, (std::vector<std::string>{Cmd(WILL, 31), size79x24}));
     h.config.AutoWrap = 0;
     // A resize is told at once, and only when the size changed.
     h.screen->Layout(100 * h.screen->ChWidth, 30 * h.screen->ChHeight);
