@@ -189,9 +189,9 @@ void CStandinGame::Look(CStandinClient& client) {
     std::string text =
         std::string(ansi::BRIGHT_YELLOW) + room.name + ansi::RESET + "\r\n" + description;
     if (room.show == RoomShow::Palette256) {
-        text += PaletteShow();
+        text += PaletteShow(client.columns);
     } else if (room.show == RoomShow::TrueColour) {
-        text += TrueColourShow();
+        text += TrueColourShow(client.columns);
     }
     text += std::string(ansi::BRIGHT_CYAN) + "[Exits:";
     bool any = false;

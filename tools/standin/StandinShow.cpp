@@ -2,6 +2,7 @@
 
 #include "Ansi.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <sstream>
@@ -13,7 +14,6 @@ constexpr int CUBE_FIRST = 16;
 constexpr int CUBE_SIDE = 6;
 constexpr int GREY_FIRST = 232;
 constexpr int GREY_COUNT = 24;
-constexpr int GRADIENT_CELLS = 72;
 constexpr int HUE_SECTORS = 6;
 constexpr int CHANNEL_MAX = 255;
 
@@ -47,6 +47,23 @@ std::array<int, 3> Hue(int position, int steps) {
     }
 }
 
+constexpr int INDENT = 2;
+constexpr int FULL_WIDTH = 72;
+// The widest swatch of each kind, when the client has room for it.
+constexpr int BASIC_SWATCH = 4;
+constexpr int CUBE_SWATCH = 2;
+constexpr int GREY_SWATCH = 3;
+
+// The cells a show may use beside its indent.
+int Room(int columns) {
+    return columns > 0 ? std::clamp(columns - INDENT, 1, FULL_WIDTH) : FULL_WIDTH;
+}
+
+// How wide each of count swatches may be, between 1 and widest.
+int Swatch(int columns, int count, int widest) {
+    return std::clamp(Room(columns) / count, 1, widest);
+}
+
 std::string Rgb(const char* layer, const std::array<int, 3>& c) {
     return std::string("\x1b[") + layer + ";2;" + std::to_string(c[0]) + ";" +
            std::to_string(c[1]) + ";" + std::to_string(c[2]) + "m";
@@ -54,13 +71,13 @@ std::string Rgb(const char* layer, const std::array<int, 3>& c) {
 
 } // namespace
 
-std::string PaletteShow() {
-    constexpr int SWATCH = 4;
-    constexpr int CUBE_SWATCH = 2;
-    constexpr int GREY_SWATCH = 3;
+std::string PaletteShow(int columns) {
+    const int swatch = Swatch(columns, BASIC_COLOURS, BASIC_SWATCH);
+    const int cubeSwatch = Swatch(columns, CUBE_SIDE * CUBE_SIDE, CUBE_SWATCH);
+    const int greySwatch = Swatch(columns, GREY_COUNT, GREY_SWATCH);
     std::string text = "  ";
     for (int i = 0; i < BASIC_COLOURS; ++i) {
-        text += Back256(i) + Cells(SWATCH);
+        text += Back256(i) + Cells(swatch);
     }
     text += std::string(ansi::RESET) + "\r\n";
     for (int red = 0; red < CUBE_SIDE; ++red) {
@@ -69,14 +86,14 @@ std::string PaletteShow() {
             for (int blue = 0; blue < CUBE_SIDE; ++blue) {
                 text +=
                     Back256(CUBE_FIRST + red * CUBE_SIDE * CUBE_SIDE + green * CUBE_SIDE + blue) +
-                    Cells(CUBE_SWATCH);
+                    Cells(cubeSwatch);
             }
         }
         text += std::string(ansi::RESET) + "\r\n";
     }
     text += "  ";
     for (int i = 0; i < GREY_COUNT; ++i) {
-        text += Back256(GREY_FIRST + i) + Cells(GREY_SWATCH);
+        text += Back256(GREY_FIRST + i) + Cells(greySwatch);
     }
     text += std::string(ansi::RESET) + "\r\n";
     // Orange, teal and violet have no name among the sixteen colours.
@@ -86,14 +103,15 @@ std::string PaletteShow() {
     return text;
 }
 
-std::string TrueColourShow() {
+std::string TrueColourShow(int columns) {
+    const int cells = Room(columns);
     std::string text = "  ";
-    for (int i = 0; i < GRADIENT_CELLS; ++i) {
-        text += Rgb("48", Hue(i, GRADIENT_CELLS)) + " ";
+    for (int i = 0; i < cells; ++i) {
+        text += Rgb("48", Hue(i, cells)) + " ";
     }
     text += std::string(ansi::RESET) + "\r\n  ";
-    for (int i = 0; i < GRADIENT_CELLS; ++i) {
-        const int level = i * CHANNEL_MAX / (GRADIENT_CELLS - 1);
+    for (int i = 0; i < cells; ++i) {
+        const int level = cells > 1 ? i * CHANNEL_MAX / (cells - 1) : 0;
         text += Rgb("48", {level, level / 2, CHANNEL_MAX - level}) + " ";
     }
     text += std::string(ansi::RESET) + "\r\n  ";
