@@ -149,6 +149,9 @@ bool CZezConfig::SaveConfig(const std::optional<std::filesystem::path>& path) {
     for (const ProfileFile file : ProfileFileSaveOrder()) {
         SaveFile(file);
     }
+    if (!path) {
+        SaveModernSettings();
+    }
     return true;
 }
 
@@ -170,12 +173,46 @@ bool CZezConfig::LoadConfig(const std::optional<std::filesystem::path>& path, bo
         return false;
     }
     ParseConfigBytes(*bytes);
+    if (!path) {
+        LoadModernSettings();
+    }
     if (loadLists) {
         for (const ProfileFile file : ProfileFileLoadOrder()) {
             LoadFile(file);
         }
     }
     return true;
+}
+
+void CZezConfig::LoadModernSettings() {
+    const std::filesystem::path path = ProfilePath(MODERN_FILE_NAME);
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    const std::optional<std::string> bytes = exists ? ReadFileBytes(path) : std::nullopt;
+    m_modernUnread = exists && !bytes;
+    if (m_modernUnread) {
+        Status(std::string("Unable to open ") + MODERN_FILE_NAME + " for reading.");
+    }
+    modern = ParseModernFile(bytes.value_or(""));
+}
+
+void CZezConfig::SaveModernSettings() {
+    const std::filesystem::path path = ProfilePath(MODERN_FILE_NAME);
+    if (m_modernUnread) {
+        m_modernUnread = false;
+        KeepAsBackup(path);
+    }
+    const std::string bytes = ModernFileBytes(modern);
+    if (bytes.empty()) {
+        // Every setting at its default: the profile looks as it did before they existed.
+        std::error_code error;
+        std::filesystem::remove(path, error);
+        return;
+    }
+    // It may hold the SOCKS password, so it is as private as zez.cfg.
+    if (!WriteFileAtomic(path, bytes, CONFIG_FILE_MODE)) {
+        Status(std::string("Unable to open ") + MODERN_FILE_NAME + " for writing.");
+    }
 }
 
 void CZezConfig::LoadFile(ProfileFile file, const std::optional<std::filesystem::path>& path) {

@@ -130,6 +130,18 @@ constexpr std::array ADVANCED_FIELDS{
     SheetField{"SoundCheckTime", "SoundCheck rate:", Number, nullptr, MILLISECONDS},
 };
 
+constexpr std::array MODERN_FIELDS{
+    SheetField{"Utf8", "UTF-8 text.", Check},
+    SheetField{"ExtendedColours", "256 and 24-bit colours.", Check},
+    SheetField{"UseTls", "Secure connection (TLS).", Check},
+    SheetField{"Gmcp", "GMCP.", Check},
+    SheetField{"Naws", "Report the window size (NAWS).", Check},
+    SheetField{"Socks5", "SOCKS v5 proxy.", Check},
+    SheetField{"GmcpMap", "GMCP map:", Text, nullptr, "path=name;..."},
+    SheetField{"SocksUser", "SOCKS v5 user:", Text},
+    SheetField{"SocksPassword", "SOCKS v5 password:", Password},
+};
+
 constexpr std::array PAGES{
     SheetPage{"VozEvuz (General)", GENERAL_FIELDS},
     SheetPage{"DezUzivoz (Zez Specific)", CLIENT_FIELDS},
@@ -142,6 +154,7 @@ constexpr std::array PAGES{
     SheetPage{"Backgrounds", BACKGROUND_FIELDS},
     SheetPage{"Miscellaneous", MISC_FIELDS},
     SheetPage{"Advanced", ADVANCED_FIELDS},
+    SheetPage{"Modern", MODERN_FIELDS},
 };
 
 // The page that shows the field.
@@ -159,11 +172,53 @@ bool SameGroup(const SheetField& a, const SheetField& b) {
     return a.group != nullptr && b.group != nullptr && std::strcmp(a.group, b.group) == 0;
 }
 
-void CopyValue(const CZezConfig& from, CZezConfig& to, const ZezConfigKey& key) {
+// The integer behind a yes/no key, of zez.cfg or of the modern settings; nullptr for a
+// text key or an unknown one.
+const int* IntField(const CZezConfig& config, std::string_view key) {
+    if (const ZezConfigKey* entry = FindZezConfigKey(key)) {
+        return entry->intField != nullptr ? &(config.*entry->intField) : nullptr;
+    }
+    if (const ModernSettingKey* entry = FindModernSettingKey(key)) {
+        return entry->intField != nullptr ? &(config.modern.*entry->intField) : nullptr;
+    }
+    return nullptr;
+}
+int* IntField(CZezConfig& config, std::string_view key) {
+    return const_cast<int*>(IntField(static_cast<const CZezConfig&>(config), key));
+}
+
+std::string ValueOf(const CZezConfig& config, std::string_view key) {
+    if (const ZezConfigKey* entry = FindZezConfigKey(key)) {
+        return ZezConfigValueText(config, *entry);
+    }
+    if (const ModernSettingKey* entry = FindModernSettingKey(key)) {
+        return ModernSettingText(config.modern, *entry);
+    }
+    return {};
+}
+
+void SetValueOf(CZezConfig& config, std::string_view key, std::string_view value) {
+    if (const ZezConfigKey* zez = FindZezConfigKey(key)) {
+        SetZezConfigValue(config, *zez, value);
+    } else if (const ModernSettingKey* modern = FindModernSettingKey(key)) {
+        SetModernSetting(config.modern, *modern, value);
+    }
+}
+
+template <typename Settings, typename Key>
+void CopyField(const Settings& from, Settings& to, const Key& key) {
     if (key.intField != nullptr) {
         to.*key.intField = from.*key.intField;
     } else {
         to.*key.textField = from.*key.textField;
+    }
+}
+
+void CopyValue(const CZezConfig& from, CZezConfig& to, std::string_view key) {
+    if (const ZezConfigKey* zez = FindZezConfigKey(key)) {
+        CopyField(from, to, *zez);
+    } else if (const ModernSettingKey* modern = FindModernSettingKey(key)) {
+        CopyField(from.modern, to.modern, *modern);
     }
 }
 
@@ -186,30 +241,28 @@ const SheetField* FindSheetField(std::string_view key) {
 
 CConfigSheetModel::CConfigSheetModel(const CZezConfig& config) {
     for (const ZezConfigKey& key : ZezConfigKeys()) {
-        CopyValue(config, m_edited, key);
+        CopyValue(config, m_edited, key.name);
     }
+    m_edited.modern = config.modern;
     m_edited.npkeys = config.npkeys;
 }
 
 std::string CConfigSheetModel::Value(std::string_view key) const {
-    const ZezConfigKey* entry = FindZezConfigKey(key);
-    return entry != nullptr ? ZezConfigValueText(m_edited, *entry) : std::string();
+    return ValueOf(m_edited, key);
 }
 
 void CConfigSheetModel::SetValue(std::string_view key, std::string_view value) {
-    if (const ZezConfigKey* entry = FindZezConfigKey(key)) {
-        SetZezConfigValue(m_edited, *entry, value);
-    }
+    SetValueOf(m_edited, key, value);
 }
 
 bool CConfigSheetModel::Checked(std::string_view key) const {
-    const ZezConfigKey* entry = FindZezConfigKey(key);
-    return entry != nullptr && entry->intField != nullptr && m_edited.*entry->intField != 0;
+    const int* value = IntField(m_edited, key);
+    return value != nullptr && *value != 0;
 }
 
 void CConfigSheetModel::SetChecked(std::string_view key, bool on) {
-    const ZezConfigKey* entry = FindZezConfigKey(key);
-    if (entry == nullptr || entry->intField == nullptr) {
+    int* stored = IntField(m_edited, key);
+    if (stored == nullptr) {
         return;
     }
     const SheetField* field = FindSheetField(key);
@@ -220,7 +273,7 @@ void CConfigSheetModel::SetChecked(std::string_view key, bool on) {
             }
         }
     }
-    int& value = m_edited.*entry->intField;
+    int& value = *stored;
     if ((value != 0) != on) {
         value = on ? 1 : 0;
     }
@@ -241,7 +294,7 @@ bool CConfigSheetModel::Accept(CZezConfig& config, UiHost& ui) {
     // have changed while the sheet was open.
     for (const SheetPage& page : PAGES) {
         for (const SheetField& field : page.fields) {
-            CopyValue(m_edited, config, *FindZezConfigKey(field.key));
+            CopyValue(m_edited, config, field.key);
         }
     }
     config.npkeys = m_edited.npkeys;

@@ -21,7 +21,7 @@ enum class SheetControl {
 
 // One setting on a page of the sheet.
 struct SheetField {
-    const char* key;     // the zez.cfg key
+    const char* key;     // the zez.cfg key, or the name of a modern setting
     const char* caption; // nullptr: the field continues the row of joins
     SheetControl control;
     const char* group = nullptr;       // fields next to each other with one group share a box

@@ -2,6 +2,7 @@
 
 #include "profile/ColorTable.h"
 #include "profile/FontSpec.h"
+#include "profile/ModernSettings.h"
 #include "profile/Records.h"
 
 #include <cstddef>
@@ -158,6 +159,10 @@ public:
     // Kept in the settings store, not in zez.cfg.
     int AlwaysProfile = 0;
 
+    // Kept in the profile's modern.cfg, not in zez.cfg: read and written with the
+    // profile's own files (never with a zez.cfg given by path).
+    CModernSettings modern;
+
     CColorTable colors;
     FontTable fonts;
 
@@ -250,6 +255,8 @@ public:
 
 private:
     void KeepUnreadFile(ProfileFile file);
+    void LoadModernSettings();
+    void SaveModernSettings();
     void KeepAsBackup(const std::filesystem::path& path);
 
     std::filesystem::path m_installDir{"."};
@@ -261,6 +268,8 @@ private:
     std::set<ProfileFile> m_unreadFiles;
     // zez.cfg exists but could not be read.
     bool m_configUnread = false;
+    // modern.cfg exists but could not be read: saving keeps it as .bak.
+    bool m_modernUnread = false;
 };
 
 // One zez.cfg key: its name and where its value lives. Exactly one of the two member

@@ -55,7 +55,21 @@ int TableIndexOf(std::uint32_t attr) {
 } // namespace
 
 CellColors ResolveColors(std::uint32_t attr, bool useTableColors, const CColorTable& colors,
-                         const CellColors& previous) {
+                         const CellColors& previous, const ExtendedColour* extended) {
+    if (extended != nullptr && !extended->Empty()) {
+        if (attr & ATTR_URL) {
+            CellColors out = ResolveColors(attr, useTableColors, colors, previous);
+            out.back = extended->back.value_or(out.back);
+            return out;
+        }
+        CellColors out = ResolveColors(attr & ~ATTR_REVERSE, useTableColors, colors, previous);
+        out.text = extended->text.value_or(out.text);
+        out.back = extended->back.value_or(out.back);
+        if (attr & ATTR_REVERSE) {
+            std::swap(out.text, out.back);
+        }
+        return out;
+    }
     CellColors out = previous;
     if (attr & ATTR_URL) {
         out.urlFont = true;

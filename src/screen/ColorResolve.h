@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile/ColorTable.h"
+#include "screen/ExtendedColours.h"
 
 #include <cstdint>
 
@@ -17,8 +18,10 @@ struct CellColors {
 // Colours of a cell with the given attribute word. useTableColors is the ColorCheck
 // setting. A URL cell and a cell with no colour bit keep some colours of the cell drawn
 // before, so the painter passes the previous result (or the window's colours) in.
+// Extended colours (when given) replace the text or background the bits give; reverse
+// video then swaps them.
 CellColors ResolveColors(std::uint32_t attr, bool useTableColors, const CColorTable& colors,
-                         const CellColors& previous);
+                         const CellColors& previous, const ExtendedColour* extended = nullptr);
 
 // The colours of a selected cell.
 inline constexpr Rgb SELECTED_TEXT{0, 0, 0};

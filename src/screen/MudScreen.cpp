@@ -185,6 +185,7 @@ void CMudScreen::ResetInterpreter() {
     }
     m_pending.clear();
     m_skip = SKIP_NONE;
+    m_nawsAgreed = false;
 }
 
 void CMudScreen::EndParse() {
@@ -506,6 +507,7 @@ void CMudScreen::Layout(int clientWidth, int clientHeight) {
         m_listener->ScreenScrollBar(m_baseRow, m_baseRow);
         m_listener->ScreenInvalidateAll();
     }
+    ReportWindowSize();
     if (m_config.ClientDebug) {
         DebugLine("ChWidth: " + std::to_string(ChWidth) +
                   "  ChHeight: " + std::to_string(ChHeight));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen/Attributes.h"
+#include "screen/ExtendedColours.h"
 #include "screen/HiliteLookup.h"
 #include "screen/ScreenRecord.h"
 #include "screen/ScreenScroll.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CZezConfig;
@@ -86,7 +88,7 @@ public:
     // Rows it completes are queued as received rows are.
     unsigned AddLocalText(std::string_view text);
     // Forgets the received bytes held for the next chunk and any skip of an overlong
-    // sequence, so that nothing of one connection reaches the next.
+    // sequence and the NAWS agreement, so that nothing of one connection reaches the next.
     void ResetInterpreter();
 
     // Sends text to the server: at once (immediate) or queued as an SR_SEND record.
@@ -156,6 +158,10 @@ public:
     std::uint32_t* RowAttr(int row) { return &m_attr[RowOffset(row)]; }
     // The row's text up to its first empty cell.
     std::string_view RowString(int row) const;
+    // The 256-palette or 24-bit colours a cell's attribute word carries (none for most).
+    const ExtendedColour& ExtendedColourOf(std::uint32_t attr) const {
+        return m_extColours.At(ExtIndexOf(attr));
+    }
 
     std::size_t PendingLength() const { return m_pending.size(); }
 
@@ -227,8 +233,19 @@ private:
     std::size_t HandleCsi(std::size_t pos);
     std::size_t HandlePrivateMode(std::size_t start, std::size_t pos);
     void SelectGraphicRendition(const std::vector<unsigned>& params);
+    // SGR 38 or 48 at params[at] with the values that follow it (ESC [ 38;5;n m, 38;2;r;g;b,
+    // and the same with colons); returns how many values after it belong to it.
+    std::size_t SelectExtendedColour(const std::vector<unsigned>& params, std::size_t at);
+    void SetExtendedColour(const ExtendedColour& colour);
+    // The number of a pair of extended colours, taking back numbers no cell uses when the
+    // table is full, and the closest pair when all are in use.
+    std::uint32_t ExtendedNumber(const ExtendedColour& colour);
     std::size_t HandleTelnet(std::size_t pos, unsigned& echo);
     std::size_t HandleSubnegotiation(std::size_t pos);
+    // NAWS taken up (DO) or ended (DONT) while window size reports are on.
+    void NegotiateNaws(bool enable);
+    // Tells an agreeing server the page's new size, once per change.
+    void ReportWindowSize();
 
     const CZezConfig& m_config;
     UiHost* m_ui = nullptr;
@@ -253,4 +270,10 @@ private:
     std::chrono::steady_clock::time_point m_lastBell;
     BellClock m_bellClock;
     std::vector<unsigned> m_csiParams;
+    // Which of m_csiParams follow a ':' (sub-parameters); only with extended colours on.
+    std::vector<bool> m_csiSubParams;
+    CExtendedColourTable m_extColours;
+    // NAWS agreed on this connection, and the columns and rows last reported.
+    bool m_nawsAgreed = false;
+    std::pair<int, int> m_nawsSent{0, 0};
 };

@@ -20,6 +20,7 @@ public:
     void Resolve(const CMudScreen& screen, int bufRow, int firstCol, int lastCol, int baseCol,
                  std::vector<CCellRun>& runs) {
         m_runs = &runs;
+        m_screen = &screen;
         m_baseCol = baseCol;
         m_text = screen.RowText(bufRow);
         const std::uint32_t* attr = screen.RowAttr(bufRow);
@@ -55,7 +56,8 @@ private:
     void AddRun(int first, int end, std::uint32_t word) {
         CCellRun run = Cells(first, end, word);
         if (word & ATTR_SELECTED) {
-            run.colors = ResolveColors(word, m_options.tableColors, *m_options.colors, m_state);
+            run.colors = ResolveColors(word, m_options.tableColors, *m_options.colors, m_state,
+                                       &m_screen->ExtendedColourOf(word));
             run.colors.text = SELECTED_TEXT;
             run.colors.back = SELECTED_BACK;
             run.flags |= RUN_SELECTED;
@@ -66,7 +68,8 @@ private:
                 m_state.back = m_background;
                 m_afterSelected = false;
             }
-            run.colors = ResolveColors(word, m_options.tableColors, *m_options.colors, m_state);
+            run.colors = ResolveColors(word, m_options.tableColors, *m_options.colors, m_state,
+                                       &m_screen->ExtendedColourOf(word));
             m_state = run.colors;
             if (m_hilite) {
                 run.colors.text = m_hilite->text;
@@ -99,6 +102,7 @@ private:
     CellColors& m_state;
     Rgb m_background;
     std::vector<CCellRun>* m_runs = nullptr;
+    const CMudScreen* m_screen = nullptr;
     const std::uint8_t* m_text = nullptr;
     std::optional<HiliteColors> m_hilite;
     int m_baseCol = 0;

@@ -32,6 +32,17 @@ constexpr unsigned SGR_FG_BLACK = 30;
 constexpr unsigned SGR_FG_WHITE = 37;
 constexpr unsigned SGR_BG_BLACK = 40;
 constexpr unsigned SGR_BG_WHITE = 47;
+// With extended colours on.
+constexpr unsigned SGR_FG_EXTENDED = 38;
+constexpr unsigned SGR_FG_DEFAULT = 39;
+constexpr unsigned SGR_BG_EXTENDED = 48;
+constexpr unsigned SGR_BG_DEFAULT = 49;
+constexpr unsigned EXT_MODE_RGB = 2;
+constexpr unsigned EXT_MODE_PALETTE = 5;
+// Values after 38 or 48, the mode included: 5;n and 2;r;g;b.
+constexpr std::size_t EXT_PALETTE_VALUES = 2;
+constexpr std::size_t EXT_RGB_VALUES = 4;
+constexpr unsigned EXT_CHANNEL_MAX = 255;
 
 // Colour bits of SGR 30+i and 40+i for i = 0 (black) .. 7 (white): red 1, green 2, blue 4.
 constexpr std::uint32_t FG_COLOR[8] = {
@@ -169,10 +180,19 @@ std::size_t CMudScreen::HandleCsi(std::size_t start) {
     }
     std::vector<unsigned>& params = m_csiParams;
     params.clear();
+    m_csiSubParams.clear();
+    // Colons separate the sub-parameters of extended colours; otherwise a colon is the
+    // sequence's final byte.
+    const bool colons = m_config.modern.ExtendedColours != 0;
+    const auto isSeparator = [colons](std::uint8_t byte) {
+        return byte == ';' || (colons && byte == ':');
+    };
     std::size_t paramCount = 0;
     std::size_t pos = start + 2;
     for (;;) {
-        if (m_pending[pos] == ';') {
+        bool sub = false;
+        if (isSeparator(m_pending[pos])) {
+            sub = m_pending[pos] == ':' && paramCount > 0;
             if (++pos >= length) {
                 return start;
             }
@@ -185,12 +205,21 @@ std::size_t CMudScreen::HandleCsi(std::size_t start) {
         if (pos >= length) {
             return start;
         }
-        ++paramCount;
+        paramCount += sub ? 0 : 1;
         if (params.size() < MAX_CSI_PARAMS) {
             params.push_back(value);
+            m_csiSubParams.push_back(sub);
         }
-        if (m_pending[pos] != ';') {
+        if (!isSeparator(m_pending[pos])) {
             break;
+        }
+    }
+    if (m_pending[pos] != 'm') {
+        // Only colours take sub-parameters; other sequences see their main values alone.
+        for (std::size_t i = params.size(); i-- > 0;) {
+            if (m_csiSubParams[i]) {
+                params.erase(params.begin() + static_cast<std::ptrdiff_t>(i));
+            }
         }
     }
     const unsigned n = params[0];
@@ -303,7 +332,23 @@ std::size_t CMudScreen::HandlePrivateMode(std::size_t start, std::size_t pos) {
 
 void CMudScreen::SelectGraphicRendition(const std::vector<unsigned>& params) {
     bool boldSeen = false;
-    for (unsigned value : params) {
+    const bool extended = m_config.modern.ExtendedColours != 0;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const unsigned value = params[i];
+        if (extended && m_csiSubParams[i]) {
+            // Sub-parameters of a value that takes none (such as 4:3) are dropped.
+            continue;
+        }
+        if (extended && (value == SGR_FG_EXTENDED || value == SGR_BG_EXTENDED)) {
+            i += SelectExtendedColour(params, i);
+            continue;
+        }
+        if (extended && (value == SGR_FG_DEFAULT || value == SGR_BG_DEFAULT)) {
+            ExtendedColour colour = ExtendedColourOf(m_curAttr);
+            (value == SGR_FG_DEFAULT ? colour.text : colour.back).reset();
+            SetExtendedColour(colour);
+            continue;
+        }
         if (value == SGR_RESET) {
             m_curAttr = params.size() == 1 ? ATTR_NORMAL : ATTR_GREY;
         } else if (value == SGR_BOLD) {
@@ -330,4 +375,64 @@ void CMudScreen::SelectGraphicRendition(const std::vector<unsigned>& params) {
             m_curAttr |= ATTR_BG_MASK;
         }
     }
+}
+
+std::size_t CMudScreen::SelectExtendedColour(const std::vector<unsigned>& params, std::size_t at) {
+    const std::size_t following = params.size() - at - 1;
+    if (following == 0) {
+        return 0;
+    }
+    const bool colonForm = m_csiSubParams[at + 1];
+    const unsigned mode = params[at + 1];
+    std::size_t count = 0;
+    if (colonForm) {
+        while (count < following && m_csiSubParams[at + 1 + count]) {
+            ++count;
+        }
+    } else {
+        // The mode and the values it needs, as far as the sequence has them.
+        const std::size_t wanted = mode == EXT_MODE_PALETTE ? EXT_PALETTE_VALUES
+                                   : mode == EXT_MODE_RGB   ? EXT_RGB_VALUES
+                                                            : 1;
+        count = std::min(wanted, following);
+    }
+    std::optional<Rgb> rgb;
+    if (mode == EXT_MODE_PALETTE && count >= EXT_PALETTE_VALUES &&
+        params[at + 2] <= EXT_CHANNEL_MAX) {
+        rgb = XtermPaletteColour(static_cast<std::uint8_t>(params[at + 2]));
+    } else if (mode == EXT_MODE_RGB && count >= EXT_RGB_VALUES) {
+        // 38:2:space:r:g:b names a colour space before the channels; 38:2:r:g:b does not.
+        const std::size_t first = at + 2 + (colonForm && count > EXT_RGB_VALUES ? 1 : 0);
+        if (params[first] <= EXT_CHANNEL_MAX && params[first + 1] <= EXT_CHANNEL_MAX &&
+            params[first + 2] <= EXT_CHANNEL_MAX) {
+            rgb = Rgb{static_cast<std::uint8_t>(params[first]),
+                      static_cast<std::uint8_t>(params[first + 1]),
+                      static_cast<std::uint8_t>(params[first + 2])};
+        }
+    }
+    if (rgb) {
+        ExtendedColour colour = ExtendedColourOf(m_curAttr);
+        (params[at] == SGR_FG_EXTENDED ? colour.text : colour.back) = rgb;
+        SetExtendedColour(colour);
+    }
+    return count;
+}
+
+void CMudScreen::SetExtendedColour(const ExtendedColour& colour) {
+    m_curAttr = WithExtIndex(m_curAttr, ExtendedNumber(colour));
+}
+
+std::uint32_t CMudScreen::ExtendedNumber(const ExtendedColour& colour) {
+    if (const std::optional<std::uint32_t> known = m_extColours.Find(colour)) {
+        return *known;
+    }
+    if (m_extColours.Full()) {
+        std::vector<bool> used(EXT_INDEX_LIMIT);
+        used[ExtIndexOf(m_curAttr)] = true;
+        for (const std::uint32_t word : m_attr) {
+            used[ExtIndexOf(word)] = true;
+        }
+        m_extColours.Collect(used);
+    }
+    return m_extColours.Full() ? m_extColours.Nearest(colour) : m_extColours.Add(colour);
 }

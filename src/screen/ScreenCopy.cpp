@@ -15,6 +15,7 @@ bool CMudScreen::CopyFrom(const CMudScreen& other) {
         std::copy_n(other.RowAttr(row), columns, m_attr.begin() + static_cast<long>(offset));
     }
     m_ringStart = 0;
+    m_extColours = other.m_extColours;
     m_bufRow = other.m_bufRow;
     m_bufCol = other.m_bufCol;
     m_cursorRow = other.m_cursorRow;

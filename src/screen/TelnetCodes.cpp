@@ -2,6 +2,7 @@
 
 #include "screen/ScreenRecord.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -99,4 +100,23 @@ TelnetAnswer TelnetNegotiationAnswer(std::uint8_t verb, std::uint8_t option) {
         }
     }
     return {0, ECHO_NO_CHANGE};
+}
+
+std::string NawsReport(int columns, int rows) {
+    constexpr int SIZE_MAX_VALUE = 0xFFFF;
+    constexpr int BYTE_BITS = 8;
+    constexpr int BYTE_MASK = 0xFF;
+    std::string report = TelnetCommand(SB, TELOPT_NAWS);
+    for (const int size : {columns, rows}) {
+        const int value = std::clamp(size, 0, SIZE_MAX_VALUE);
+        for (const int byte : {value >> BYTE_BITS, value & BYTE_MASK}) {
+            report += static_cast<char>(byte);
+            if (byte == IAC) {
+                report += static_cast<char>(IAC);
+            }
+        }
+    }
+    report += static_cast<char>(IAC);
+    report += static_cast<char>(SE);
+    return report;
 }

@@ -43,6 +43,10 @@ inline constexpr std::uint8_t TELOPT_MCCP2 = 86;
 inline constexpr std::uint8_t TTYPE_IS = 0;
 inline constexpr std::uint8_t TTYPE_SEND = 1;
 
+// IAC SB NAWS width height IAC SE, each size 16 bits high byte first (kept to 0..65535),
+// a 255 byte among them doubled.
+std::string NawsReport(int columns, int rows);
+
 // Name of a command byte for debug lines; its number when it has no name.
 std::string TelnetCommandName(std::uint8_t command);
 // Name of an option 0 .. 39 for debug lines.

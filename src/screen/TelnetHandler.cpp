@@ -4,6 +4,8 @@
 #include "screen/MudScreen.h"
 #include "screen/TelnetCodes.h"
 
+#include <algorithm>
+
 namespace {
 
 // IAC SB option ... : five bytes are needed to decide on the fixed-size ones.
@@ -23,6 +25,18 @@ const char TTYPE_REPLY[] = {static_cast<char>(IAC),
                             static_cast<char>(SE)};
 // IAC SB TTYPE IS "vt100" IAC SE, sent whole: the IS byte is a 0 inside the reply.
 constexpr std::size_t TTYPE_REPLY_LENGTH = sizeof(TTYPE_REPLY);
+
+// Autowrap starts a new row as soon as a row holds all but one of the page's columns, and
+// the line end after such a row leaves an empty one.
+constexpr int AUTOWRAP_UNUSED_COLUMNS = 2;
+
+// The columns and rows a server is told: with autowrap on, the columns a line can fill
+// without being broken or followed by an empty row.
+std::pair<int, int> TelnetWindowSize(const CZezConfig& config, int visCols, int visRows) {
+    const int columns =
+        config.AutoWrap != 0 ? std::max(visCols - AUTOWRAP_UNUSED_COLUMNS, 1) : visCols;
+    return {columns, visRows};
+}
 
 } // namespace
 
@@ -51,6 +65,11 @@ std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
             optionName = TelnetOptionName(option);
         }
         DebugLine("Server: " + TelnetCommandName(command) + " " + optionName);
+    }
+    if ((command == DO || command == DONT) && option == TELOPT_NAWS && m_config.modern.Naws) {
+        // With window size reports on, NAWS is taken up instead of refused.
+        NegotiateNaws(command == DO);
+        return pos + COMMAND_LENGTH;
     }
     switch (command) {
     case SE:
@@ -85,6 +104,33 @@ std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
         // NOP .. EL and unknown commands: three bytes, ignored.
         return pos + COMMAND_LENGTH;
     }
+}
+
+void CMudScreen::NegotiateNaws(bool enable) {
+    if (!enable) {
+        if (m_nawsAgreed) {
+            SendReply(TelnetCommand(WONT, TELOPT_NAWS), false, true, false, false);
+        }
+        m_nawsAgreed = false;
+        return;
+    }
+    // A server that asks again gets the size again, but no second WILL to answer.
+    if (!m_nawsAgreed) {
+        SendReply(TelnetCommand(WILL, TELOPT_NAWS), false, true, false, false);
+    }
+    m_nawsAgreed = true;
+    m_nawsSent = TelnetWindowSize(m_config, VisCols, VisRows);
+    SendReply(NawsReport(m_nawsSent.first, m_nawsSent.second), false, true, false, false);
+}
+
+void CMudScreen::ReportWindowSize() {
+    const std::pair<int, int> size = TelnetWindowSize(m_config, VisCols, VisRows);
+    if (!m_nawsAgreed || !m_config.modern.Naws || size == m_nawsSent) {
+        return;
+    }
+    m_nawsSent = size;
+    // Sent at once: a resize happens outside the receive path that drains the queue.
+    SendReply(NawsReport(size.first, size.second), false, true, true, false);
 }
 
 // Returns the position after IAC SB option ... IAC SE, or pos while it is incomplete.

@@ -20,6 +20,7 @@ constexpr const char* PROXIES = "Proxies";
 constexpr const char* BACKGROUNDS = "Backgrounds";
 constexpr const char* MISC = "Miscellaneous";
 constexpr const char* ADVANCED = "Advanced";
+constexpr const char* MODERN = "Modern";
 
 // The page of every key that the sheet edits; the others belong to other dialogs or none.
 const std::map<std::string, const char*>& ExpectedPages() {
@@ -104,13 +105,29 @@ const std::map<std::string, const char*>& ExpectedPages() {
         {"MapBg", BACKGROUNDS},
         {"StatsBg", BACKGROUNDS},
         {"TermBg", BACKGROUNDS},
+        {"Utf8", MODERN},
+        {"ExtendedColours", MODERN},
+        {"UseTls", MODERN},
+        {"Gmcp", MODERN},
+        {"Naws", MODERN},
+        {"Socks5", MODERN},
+        {"GmcpMap", MODERN},
+        {"SocksUser", MODERN},
+        {"SocksPassword", MODERN},
     };
     return pages;
 }
 
+// The place of a key in zez.cfg, the modern settings' file coming after it.
 int TableIndex(const char* key) {
     int index = 0;
     for (const ZezConfigKey& entry : ZezConfigKeys()) {
+        if (std::strcmp(entry.name, key) == 0) {
+            return index;
+        }
+        ++index;
+    }
+    for (const ModernSettingKey& entry : ModernSettingKeys()) {
         if (std::strcmp(entry.name, key) == 0) {
             return index;
         }
@@ -122,8 +139,8 @@ int TableIndex(const char* key) {
 } // namespace
 
 TEST(ConfigSheetPages, EveryKeyIsOnItsOwnPageInFileOrder) {
-    const std::vector<std::string> titles = {GENERAL, CLIENT,  SERVER,      USER, AUTO,    SOUND,
-                                             NUMPAD,  PROXIES, BACKGROUNDS, MISC, ADVANCED};
+    const std::vector<std::string> titles = {GENERAL, CLIENT,  SERVER,      USER, AUTO,     SOUND,
+                                             NUMPAD,  PROXIES, BACKGROUNDS, MISC, ADVANCED, MODERN};
     std::vector<std::string> shown;
     std::map<std::string, std::vector<std::string>> found; // key -> the pages it is on
     for (const SheetPage& page : ConfigSheetPages()) {

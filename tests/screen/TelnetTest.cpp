@@ -211,3 +211,43 @@ TEST(Telnet, LocalTextIsNeverInterpreted) {
 }
 
 } // namespace
+
+TEST(Telnet, WindowSizeReportsWhenTakenUp) {
+    // Autowrap breaks a row of 80 of the 81 columns, and its line end adds an empty row:
+    // 79 are told.
+    const std::string size79x24 = Bytes({IAC, SB, 31, 0, 79, 0, 24, IAC, SE});
+    ScreenHarness h;
+    h.config.modern.Naws = 1;
+    h.config.AutoWrap = 1;
+    h.Feed(Cmd(DO, 31));
+    EXPECT_EQ(h.queued, (std::vector<std::string>{Cmd(WILL, 31), size79x24}));
+    h.config.AutoWrap = 0;
+    // A resize is told at once, and only when the size changed.
+    h.screen->Layout(100 * h.screen->ChWidth, 30 * h.screen->ChHeight);
+    h.screen->Layout(100 * h.screen->ChWidth, 30 * h.screen->ChHeight);
+    EXPECT_EQ(h.immediate, std::vector<std::string>{Bytes({IAC, SB, 31, 0, 100, 0, 30, IAC, SE})});
+    // Asked again: the size again, no second WILL.
+    h.queued.clear();
+    h.Feed(Cmd(DO, 31));
+    EXPECT_EQ(h.queued, std::vector<std::string>{Bytes({IAC, SB, 31, 0, 100, 0, 30, IAC, SE})});
+    // DONT ends it; a resize then says nothing.
+    h.queued.clear();
+    h.Feed(Cmd(DONT, 31) + Cmd(DONT, 31));
+    EXPECT_EQ(h.queued, std::vector<std::string>{Cmd(WONT, 31)});
+    h.screen->Layout(90 * h.screen->ChWidth, 20 * h.screen->ChHeight);
+    EXPECT_EQ(h.immediate.size(), 1u);
+
+    // A new connection starts without the agreement; so does the setting turned off.
+    h.Feed(Cmd(DO, 31));
+    h.screen->ResetInterpreter();
+    h.screen->Layout(80 * h.screen->ChWidth, 20 * h.screen->ChHeight);
+    h.Feed(Cmd(DO, 31));
+    h.config.modern.Naws = 0;
+    h.screen->Layout(70 * h.screen->ChWidth, 20 * h.screen->ChHeight);
+    EXPECT_EQ(h.immediate.size(), 1u);
+}
+
+TEST(Telnet, WindowSizeBytesOf255AreDoubled) {
+    EXPECT_EQ(NawsReport(255, 0x1FF), Bytes({IAC, SB, 31, 0, 255, 255, 1, 255, 255, IAC, SE}));
+    EXPECT_EQ(NawsReport(-3, 70000), Bytes({IAC, SB, 31, 0, 0, 255, 255, 255, 255, IAC, SE}));
+}

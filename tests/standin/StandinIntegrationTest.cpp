@@ -127,3 +127,43 @@ TEST(Standin, PlayersMeetAndAnAbruptDisconnectIsNoticed) {
 }
 
 } // namespace
+
+TEST(Standin, AsksForTheWindowSizeAndWrapsRoomsToIt) {
+    StandinProcess server("none");
+    StandinPeer peer(server.Port());
+    peer.Await(TelnetCommand(DO, TELOPT_NAWS));
+    peer.Send(TelnetCommand(WILL, TELOPT_NAWS) +
+              std::string{static_cast<char>(IAC), static_cast<char>(SB),
+                          static_cast<char>(TELOPT_NAWS), 0, 40, 0, 20, static_cast<char>(IAC),
+                          static_cast<char>(SE)});
+    LogIn(peer, "Moth");
+    peer.Send("look\r\n");
+    // The green's description, its lines filled up to 40 characters and no further.
+    const std::string room = peer.Await("[Exits:");
+    const std::size_t start = room.rfind("The Lamplit Green");
+    ASSERT_NE(start, std::string::npos);
+    const std::string description = room.substr(room.find("\r\n", start) + 2);
+    EXPECT_EQ(description.substr(0, description.find("\x1b[")),
+              "Crooked cottages lean over a small green\r\n"
+              "where a single iron lamp burns day and\r\n"
+              "night. Someone has chalked a hopscotch\r\n"
+              "grid around its post. Lanes wander off\r\n"
+              "in every direction, none of them in a\r\n"
+              "hurry.\r\n");
+    peer.Send("score\r\n");
+    peer.Await("Window size: 40 columns, 20 rows");
+}
+
+TEST(Standin, ShowsPaletteAndTrueColourRooms) {
+    StandinProcess server("none");
+    StandinPeer peer(server.Port());
+    LogIn(peer, "Finch");
+    peer.Send("n\r\ne\r\n");
+    peer.Await("The Dyers' Yard");
+    peer.Await("\x1b[48;5;231m");
+    peer.Await("\x1b[38;5;208morange");
+    peer.Send("w\r\nn\r\n");
+    peer.Await("The Glasshouse");
+    peer.Await("\x1b[48;2;255;0;0m ");
+    peer.Await("\x1b[38;2;255;0;0mS");
+}

@@ -80,12 +80,15 @@ void CConfigSheetTest::OkFromTheMenuSavesAndApplies() {
         QCOMPARE(titles,
                  QStringList({"VozEvuz (General)", "DezUzivoz (Zez Specific)", "Server (MUD) Info",
                               "User Info", "AutoConnection", "Sound", "NumPad", "Proxies",
-                              "Backgrounds", "Miscellaneous", "Advanced"}));
+                              "Backgrounds", "Miscellaneous", "Advanced", "Modern"}));
         QCOMPARE(Edit(sheet, "ScrollLines")->text(), QStringLiteral("200"));
         Edit(sheet, "ScrollLines")->setText("500");
         Edit(sheet, "CmdSplit")->setText("|");
         qobject_cast<QRadioButton*>(sheet.Control("CursorLine"))->click();
         qobject_cast<QCheckBox*>(sheet.Control("TerminalMode"))->click();
+        qobject_cast<QCheckBox*>(sheet.Control("Naws"))->click();
+        QCOMPARE(Edit(sheet, "SocksPassword")->echoMode(), QLineEdit::Password);
+        Edit(sheet, "GmcpMap")->setText("Room.Info=room");
         Press(sheet, QDialogButtonBox::Ok);
     });
     QAction* config = fixture.frame->FindAction(QStringLiteral("&Config..."));
@@ -98,6 +101,9 @@ void CConfigSheetTest::OkFromTheMenuSavesAndApplies() {
                               "CursorLine:1\r\n", "CursorNone:0\r\n", "TerminalMode:1\r\n"}) {
         QVERIFY2(saved.find(entry) != std::string::npos, entry);
     }
+    QCOMPARE(fixture.config.modern.Naws, 1);
+    QCOMPARE(fixture.config.modern.GmcpMap, std::string("Room.Info=room"));
+    QVERIFY(saved.find("Naws") == std::string::npos); // kept beside zez.cfg, not in it
     // In effect at once: the scrollback is rebuilt and the input line makes way.
     QCOMPARE(fixture.view->Screen().NumRows, 500);
     QVERIFY(!fixture.frame->InputLine()->isVisible());

@@ -263,7 +263,8 @@ void CReplaySession::RunStep(std::string_view line) {
 void CReplaySession::StepSet(Args args) {
     const std::string_view key = NextWord(args);
     const ZezConfigKey* entry = FindZezConfigKey(key);
-    if (entry == nullptr) {
+    const ModernSettingKey* modern = FindModernSettingKey(key);
+    if (entry == nullptr && modern == nullptr) {
         throw StepError("unknown setting '" + std::string(key) + "'");
     }
     if (args.empty()) {
@@ -275,7 +276,11 @@ void CReplaySession::StepSet(Args args) {
     } else {
         value = std::to_string(ParseInt(args, "number"));
     }
-    SetZezConfigValue(m_config, *entry, value);
+    if (entry != nullptr) {
+        SetZezConfigValue(m_config, *entry, value);
+    } else {
+        SetModernSetting(m_config.modern, *modern, value);
+    }
     ApplySettings();
 }
 

@@ -60,6 +60,10 @@ public:
     bool mccpV1Agreed = false;
     bool mccpV2Agreed = false;
     bool ttypeRequested = false;
+    // The window size the client reports (NAWS); 0 until it does.
+    bool nawsAgreed = false;
+    int columns = 0;
+    int rows = 0;
     bool quitting = false;
     std::uint64_t floodLeft = 0;
     std::uint64_t floodLine = 0;

@@ -1,6 +1,7 @@
 #include "StandinGame.h"
 
 #include "Ansi.h"
+#include "StandinShow.h"
 #include "StandinWorld.h"
 #include "screen/TelnetCodes.h"
 
@@ -184,8 +185,17 @@ void CStandinGame::Command(CStandinClient& client, std::string_view line) {
 
 void CStandinGame::Look(CStandinClient& client) {
     const StandinRoom& room = WorldRoom(client.room);
-    std::string text = std::string(ansi::BRIGHT_YELLOW) + room.name + ansi::RESET + "\r\n" +
-                       room.description + "\r\n" + ansi::BRIGHT_CYAN + "[Exits:";
+    // A client that reports its width gets the description wrapped to it.
+    const std::string description = client.columns > 0 ? WrapText(room.description, client.columns)
+                                                       : std::string(room.description) + "\r\n";
+    std::string text =
+        std::string(ansi::BRIGHT_YELLOW) + room.name + ansi::RESET + "\r\n" + description;
+    if (room.show == RoomShow::Palette256) {
+        text += PaletteShow(client.columns);
+    } else if (room.show == RoomShow::TrueColour) {
+        text += TrueColourShow(client.columns);
+    }
+    text += std::string(ansi::BRIGHT_CYAN) + "[Exits:";
     bool any = false;
     for (int d = 0; d < DIRECTION_COUNT; ++d) {
         if (room.exits[static_cast<std::size_t>(d)] != NO_EXIT) {
@@ -270,6 +280,10 @@ void CStandinGame::Score(CStandinClient& client) {
         ", wanderer of Thistlemere\r\n" + "  Connected for " + std::to_string(seconds) +
         " seconds, " + std::to_string(client.commands) + " commands typed.\r\n" +
         "  Terminal type: " + (client.terminalType.empty() ? "not told" : client.terminalType) +
+        "\r\n" + "  Window size: " +
+        (client.columns > 0
+             ? std::to_string(client.columns) + " columns, " + std::to_string(client.rows) + " rows"
+             : std::string("not told")) +
         "\r\n";
     if (client.Compressing()) {
         const CStandinCompressor& c = client.Compressor();

@@ -48,7 +48,8 @@ void CStandinGame::OpenNegotiation(CStandinClient& client) {
     client.telnet.onSubnegotiation = [this, &client](std::uint8_t option, const std::string& data) {
         OnSubnegotiation(client, option, data);
     };
-    std::string offers = TelnetCommand(WILL, TELOPT_SGA) + TelnetCommand(DO, TELOPT_TTYPE);
+    std::string offers = TelnetCommand(WILL, TELOPT_SGA) + TelnetCommand(DO, TELOPT_TTYPE) +
+                         TelnetCommand(DO, TELOPT_NAWS);
     if (Offers(TELOPT_MCCP2)) {
         offers += TelnetCommand(WILL, TELOPT_MCCP2);
     }
@@ -71,7 +72,13 @@ void CStandinGame::RequestTerminalType(CStandinClient& client) {
 void CStandinGame::OnNegotiation(CStandinClient& client, std::uint8_t verb, std::uint8_t option) {
     m_log.Detail("client " + std::to_string(client.Id()) + " sent IAC " + VerbName(verb) + " " +
                  std::to_string(option));
-    if (option == TELOPT_TTYPE && (verb == WILL || verb == WONT)) {
+    if (option == TELOPT_NAWS && (verb == WILL || verb == WONT)) {
+        client.nawsAgreed = verb == WILL;
+        if (!client.nawsAgreed) {
+            client.columns = 0;
+            client.rows = 0;
+        }
+    } else if (option == TELOPT_TTYPE && (verb == WILL || verb == WONT)) {
         // Some clients refuse the option yet answer a direct request: ask either way.
         RequestTerminalType(client);
     } else if (verb == DO && option == TELOPT_MCCP2 && Offers(TELOPT_MCCP2)) {
@@ -91,6 +98,17 @@ void CStandinGame::OnNegotiation(CStandinClient& client, std::uint8_t verb, std:
 
 void CStandinGame::OnSubnegotiation(CStandinClient& client, std::uint8_t option,
                                     const std::string& data) {
+    constexpr std::size_t NAWS_LENGTH = 4;
+    constexpr int BYTE_BITS = 8;
+    if (option == TELOPT_NAWS && data.size() == NAWS_LENGTH) {
+        const auto byte = [&data](std::size_t i) { return static_cast<std::uint8_t>(data[i]); };
+        client.columns = (byte(0) << BYTE_BITS) | byte(1);
+        client.rows = (byte(2) << BYTE_BITS) | byte(3);
+        m_log.Info("client " + std::to_string(client.Id()) +
+                   " window: " + std::to_string(client.columns) + " columns, " +
+                   std::to_string(client.rows) + " rows");
+        return;
+    }
     if (option != TELOPT_TTYPE || data.empty() || data[0] != static_cast<char>(TTYPE_IS)) {
         return;
     }

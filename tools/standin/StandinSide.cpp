@@ -36,7 +36,7 @@ constexpr std::int32_t CELL_PATH = 2;
 constexpr std::int32_t CELL_HERE = 3;
 
 // Where each room of the hamlet sits on the map grid (row, column).
-constexpr std::array<std::array<int, 2>, 8> ROOM_CELLS = {{
+constexpr std::array<std::array<int, 2>, 10> ROOM_CELLS = {{
     {10, 10}, // the green
     {7, 10},  // Coppersmith Row
     {10, 13}, // the inn
@@ -45,6 +45,8 @@ constexpr std::array<std::array<int, 2>, 8> ROOM_CELLS = {{
     {16, 10}, // the fen
     {10, 7},  // the chapel
     {11, 6},  // the undercroft
+    {7, 13},  // the dyers' yard
+    {4, 10},  // the glasshouse
 }};
 
 struct HelpTopic {

@@ -6,7 +6,7 @@ constexpr std::array<const char*, DIRECTION_COUNT> DIRECTION_NAMES = {"north", "
                                                                       "west",  "up",   "down"};
 
 // Exits: north, east, south, west, up, down.
-constexpr std::array<StandinRoom, 8> ROOMS = {{
+constexpr std::array<StandinRoom, 10> ROOMS = {{
     {"The Lamplit Green",
      "Crooked cottages lean over a small green where a single iron lamp burns day\r\n"
      "and night. Someone has chalked a hopscotch grid around its post. Lanes wander\r\n"
@@ -15,7 +15,7 @@ constexpr std::array<StandinRoom, 8> ROOMS = {{
     {"Coppersmith Row",
      "A narrow lane of workshops rings with small hammers. Kettles, weathervanes\r\n"
      "and one very ambitious copper owl hang from the eaves, turning in the breeze.",
-     {NO_EXIT, NO_EXIT, 0, NO_EXIT, NO_EXIT, NO_EXIT}},
+     {9, 8, 0, NO_EXIT, NO_EXIT, NO_EXIT}},
     {"The Sleepy Heron",
      "The common room of the village inn smells of woodsmoke and spiced pears. A\r\n"
      "carved heron dozes above the hearth, one leg tucked up. A ladder climbs to a loft.",
@@ -40,6 +40,16 @@ constexpr std::array<StandinRoom, 8> ROOMS = {{
      "Cool, dry and lined with shelves of candle stubs and ledgers. Every birth,\r\n"
      "wedding and lost sheep of Thistlemere is written here in patient brown ink.",
      {NO_EXIT, NO_EXIT, NO_EXIT, NO_EXIT, 6, NO_EXIT}},
+    {"The Dyers' Yard",
+     "Vats steam in long rows and skeins of wool hang dripping from every line, one\r\n"
+     "for each of the two hundred and fifty-six colours the dyers have a name for.",
+     {NO_EXIT, NO_EXIT, NO_EXIT, 1, NO_EXIT, NO_EXIT},
+     RoomShow::Palette256},
+    {"The Glasshouse",
+     "Panes of coloured glass roof this long greenhouse, and the light falls through\r\n"
+     "them in bands that melt into one another without a seam.",
+     {NO_EXIT, NO_EXIT, 1, NO_EXIT, NO_EXIT, NO_EXIT},
+     RoomShow::TrueColour},
 }};
 
 } // namespace

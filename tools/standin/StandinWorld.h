@@ -9,10 +9,14 @@ enum Direction { NORTH, EAST, SOUTH, WEST, UP, DOWN, DIRECTION_COUNT };
 
 inline constexpr int NO_EXIT = -1;
 
+// What a room shows below its description besides the exits.
+enum class RoomShow { None, Palette256, TrueColour };
+
 struct StandinRoom {
     const char* name;
     const char* description;
     std::array<int, DIRECTION_COUNT> exits;
+    RoomShow show = RoomShow::None;
 };
 
 // The hamlet of Thistlemere: a handful of rooms to walk through.
