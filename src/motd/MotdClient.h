@@ -37,7 +37,7 @@ public:
     // Texts longer than this report their progress.
     static constexpr std::size_t PROGRESS_MIN_BYTES = 512;
     // How long closing waits for a connecting worker.
-    static constexpr int CONNECT_JOIN_MS = 10000;
+    static constexpr int CONNECT_JOIN_MS = 250;
 
     CMotdClient(CZezConfig& config, UiHost& ui, EventLoop& loop, CMudScreen& screen);
     ~CMotdClient();

@@ -1,5 +1,6 @@
 #include "profile/Profiles.h"
 
+#include "common/CommandFolder.h"
 #include "common/SafeFileName.h"
 #include "platform/SettingsStore.h"
 #include "profile/ProfileText.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr std::size_t LIST_LINE_LIMIT = 126;
 constexpr std::size_t DEFAULT_LINE_LIMIT = PROFILE_NAME_LIMIT;
 constexpr std::array SHARED_DIRECTORIES = {"profiles", "binary", "text", "cmdtmp", "objids"};
+constexpr const char* COMMAND_DIRECTORY = "cmdtmp";
 constexpr std::array SECTION_SUFFIXES = {
     "-Bar0",
     "-Bar1",
@@ -196,6 +198,8 @@ bool CProfileDirectory::CreateSharedDirectories() const {
         std::filesystem::create_directories(m_installDir / dir, error);
         created = created && !error;
     }
+    // Other copies run what they find in it: only this user may reach it.
+    command_folder::MakePrivate(m_installDir / COMMAND_DIRECTORY);
     return created;
 }
 
