@@ -46,12 +46,13 @@ bool OthersMayWrite(const struct stat& info) {
 
 std::string TemporaryName(std::string_view name) {
     static std::atomic<unsigned> count{0};
-    std::string temporary(TEMPORARY_PREFIX);
-    temporary += std::to_string(::getpid());
-    temporary += '-';
-    temporary += std::to_string(count++);
-    temporary += '-';
+    std::string temporary = ".";
     temporary += name;
+    temporary += '.';
+    temporary += std::to_string(::getpid());
+    temporary += '.';
+    temporary += std::to_string(count++);
+    temporary += TEMPORARY_SUFFIX;
     return temporary;
 }
 

@@ -16,8 +16,9 @@ namespace command_folder {
 
 inline constexpr mode_t FOLDER_MODE = 0700;
 inline constexpr mode_t FILE_MODE = 0600;
-// Starts the temporary names of files being written; no command file starts with it.
-inline constexpr std::string_view TEMPORARY_PREFIX = ".part-";
+// Ends the temporary names of files being written (".<name>.<pid>.<count>.part"),
+// which no command file is ever called.
+inline constexpr std::string_view TEMPORARY_SUFFIX = ".part";
 
 // Creates the folder (and its parents), or narrows it to FOLDER_MODE when it is ours and
 // others could reach it. False when it is missing or not safe to read from afterwards.
