@@ -5,10 +5,12 @@
 
 #include "connection/ChildView.h"
 #include "connection/OutputQueue.h"
+#include "motd/MotdClient.h"
 #include "platform/PollEventLoop.h"
 #include "platform/Tcp.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
+#include "sidechannel/SideChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -191,8 +193,8 @@ TEST(Connection, DisconnectWhileConnectingStopsTheWorker) {
     EXPECT_FALSE(s.view.IsConnected());
 }
 
-// A connect that nothing wakes, as a name look-up of a black-hole host: Disconnect gives
-// up on it at once, and it still reports after its session and loop are gone.
+// A connect that nothing wakes, as a name look-up of a black-hole host: Disconnect and
+// closing give up on it at once, and it still reports after its session and loop are gone.
 TEST(Connection, StuckConnectHoldsNothingUpAndOutlivesItsSession) {
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto dialled = std::make_shared<std::atomic<int>>(0);
@@ -207,6 +209,8 @@ TEST(Connection, StuckConnectHoldsNothingUpAndOutlivesItsSession) {
         auto s = std::make_unique<Session>();
         s->config.IpAddress = "192.0.2.1";
         s->config.IpPort = "4000";
+        s->config.Username = "hero";
+        s->config.Password = "secret";
         s->view.SetDialer(stuckDial);
         s->view.Connect();
         const auto start = std::chrono::steady_clock::now();
@@ -215,14 +219,23 @@ TEST(Connection, StuckConnectHoldsNothingUpAndOutlivesItsSession) {
         EXPECT_FALSE(s->view.IsConnecting());
         s->view.Connect();
         ASSERT_TRUE(s->view.IsConnecting());
+        // The message of the day and the client-server connection are stuck as well.
+        s->view.Motd().SetDialer(stuckDial);
+        s->view.ConnectMotd();
+        s->view.Side().SetDialer(stuckDial);
+        s->view.Side().ConnectClient();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto closing = std::chrono::steady_clock::now();
+        s.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
     }
     release->store(true);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (dialled->load() < 2 && std::chrono::steady_clock::now() < end) {
+    while (dialled->load() < 4 && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(dialled->load(), 2);
-    // Both workers report their failure now, into no loop (AddressSanitizer watches).
+    ASSERT_EQ(dialled->load(), 4);
+    // Every worker reports its failure now, into no loop (AddressSanitizer watches).
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
