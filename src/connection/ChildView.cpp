@@ -23,6 +23,7 @@ constexpr char CONNECT_MESSAGE_PREFIX[] = "VozEvuz: ";
 constexpr std::size_t LOGIN_TEXT_MAX = 255;
 constexpr char LOGIN_SEPARATOR = ';';
 constexpr int CLIENT_COUNTDOWN_MAX_SECONDS = 60;
+constexpr int MS_PER_SECOND = 1000;
 
 } // namespace
 
@@ -219,6 +220,9 @@ int CChildView::SocketFd() const {
 }
 
 void CChildView::AttachConnection(ByteSink* sink) {
+    // Nothing waiting for the last connection goes to this one.
+    m_output.Clear();
+    m_loop.StopTimer(SEND_RETRY_TIMER);
     m_sink = sink;
     m_connected = sink != nullptr;
     m_screen.ResetInterpreter();
@@ -245,6 +249,8 @@ void CChildView::CloseSocket() {
     }
     m_pSocket.reset();
     m_sink = nullptr;
+    m_output.Clear();
+    m_loop.StopTimer(SEND_RETRY_TIMER);
 }
 
 void CChildView::Disconnect() {
@@ -262,6 +268,10 @@ void CChildView::Disconnect() {
 
 void CChildView::StartMccp() {
     if (m_config.MCCP2) {
+        // A connect from a reaction: the pump still works on the old decoder.
+        if (m_inMccpPump && m_pMccp && !m_pRetiredMccp) {
+            m_pRetiredMccp = std::move(m_pMccp);
+        }
         m_pMccp = MccpNew();
         m_mccpActive = true;
     }
@@ -314,6 +324,7 @@ int CChildView::HandleReceived(const std::uint8_t* bytes, std::size_t length) {
         },
         [this](std::span<const std::uint8_t> text) { HandOn(text.data(), text.size()); });
     m_inMccpPump = false;
+    MccpDelete(m_pRetiredMccp);
     if (!m_mccpActive) {
         // The connection went while the text was handled.
         MccpDelete(m_pMccp);
@@ -393,26 +404,48 @@ int CChildView::SendBytes(const std::uint8_t* bytes, std::size_t length) {
     if (m_observer != nullptr) {
         m_observer->OnBytesSent(wire);
     }
-    std::size_t sent = 0;
-    while (sent < length) {
-        const long n = m_sink->Send(bytes + sent, length - sent);
-        if (n > 0) {
-            sent += static_cast<std::size_t>(n);
-            continue;
+    switch (m_output.Write(*m_sink, wire)) {
+    case COutputQueue::Result::Sent:
+        return static_cast<int>(length);
+    case COutputQueue::Result::Queued:
+        if (!m_loop.TimerRunning(SEND_RETRY_TIMER)) {
+            m_loop.StartTimer(SEND_RETRY_TIMER, COutputQueue::RETRY_MS, [this] { RetrySend(); });
         }
-        if (n < 0 && tcp::LastError() == tcp::WOULD_BLOCK && m_pSocket &&
-            tcp::WaitWritable(m_pSocket->Fd(), SEND_WAIT_MS)) {
-            continue;
-        }
-        if (n < 0 && tcp::LastError() == tcp::WOULD_BLOCK) {
-            ShowMessage("VozEvuz: The server has taken nothing for " +
-                            std::to_string(SEND_WAIT_MS / 1000) + " seconds.",
-                        true);
-        }
-        Disconnect();
-        return -1;
+        return static_cast<int>(length);
+    case COutputQueue::Result::Overflow:
+        ShowMessage("VozEvuz: The server is not reading: " + std::to_string(m_output.Size()) +
+                        " bytes are still waiting to be sent.",
+                    true);
+        break;
+    case COutputQueue::Result::Stalled:
+    case COutputQueue::Result::Failed:
+        break;
     }
-    return static_cast<int>(sent);
+    Disconnect();
+    return -1;
+}
+
+void CChildView::RetrySend() {
+    if (!m_connected || m_sink == nullptr) {
+        m_loop.StopTimer(SEND_RETRY_TIMER);
+        return;
+    }
+    switch (m_output.Retry(*m_sink, COutputQueue::RETRY_MS)) {
+    case COutputQueue::Result::Sent:
+        m_loop.StopTimer(SEND_RETRY_TIMER);
+        return;
+    case COutputQueue::Result::Queued:
+        return;
+    case COutputQueue::Result::Stalled:
+        ShowMessage("VozEvuz: The server has taken nothing for " +
+                        std::to_string(COutputQueue::STALL_MS / MS_PER_SECOND) + " seconds.",
+                    true);
+        break;
+    case COutputQueue::Result::Overflow:
+    case COutputQueue::Result::Failed:
+        break;
+    }
+    Disconnect();
 }
 
 void CChildView::SendLoginText(std::string_view text) {

@@ -3,6 +3,7 @@
 #include "automation/SoundPlayback.h"
 #include "connection/Mccp.h"
 #include "connection/MudConnect.h"
+#include "connection/OutputQueue.h"
 #include "connection/SessionLog.h"
 #include "connection/SessionTimers.h"
 #include "input/CaptureSlots.h"
@@ -44,9 +45,13 @@ class CChildView : public ReplySink {
 public:
     // Reads are at most this long, so that a terminating 0 always fits a 2048-byte buffer.
     static constexpr std::size_t READ_SIZE = 2047;
-    // How long Disconnect waits for a connecting worker, and a send for a full socket.
-    static constexpr int CONNECT_JOIN_MS = 10000;
-    static constexpr int SEND_WAIT_MS = 10000;
+    // How long Disconnect waits for a connecting worker. Closing the socket wakes a worker
+    // in connect or in the proxy exchange at once; one stuck in a name look-up is left
+    // to end on its own rather than hold up the window.
+    static constexpr int CONNECT_JOIN_MS = 250;
+    // The retry tick of bytes the socket could not take at once (after the view's other
+    // timers).
+    static constexpr int SEND_RETRY_TIMER = 63;
 
     CChildView(CZezConfig& config, UiHost& ui, EventLoop& loop);
     ~CChildView() override;
@@ -167,6 +172,8 @@ private:
     void HandOn(const std::uint8_t* bytes, std::size_t length);
     void JoinConnectThread();
     void CloseSocket();
+    // Offers the waiting bytes to the socket again; closes a connection that takes none.
+    void RetrySend();
     // Starts the client-server connection.
     void StartClientConnection();
     // Connects the timers, the log and the input line to the session.
@@ -183,6 +190,8 @@ private:
     std::unique_ptr<MccpState> m_pMccp;
     // The decoder is in use: a disconnect meanwhile deletes it only afterwards.
     bool m_inMccpPump = false;
+    // The decoder in use when a new connection replaced it; freed once the pump returns.
+    std::unique_ptr<MccpState> m_pRetiredMccp;
     CSessionTimers m_timers;
     CSessionLog m_log;
     CInputLine m_inputLine;
@@ -193,6 +202,8 @@ private:
     EventLoop& m_loop;
     std::unique_ptr<CMudSocket> m_pSocket;
     ByteSink* m_sink = nullptr;
+    // Bytes sent that the socket has not taken yet.
+    COutputQueue m_output;
     // The connecting worker; its results reach the session only while it still wants them.
     CWorker m_connectWorker;
     bool m_leakSocket = false;

@@ -119,6 +119,10 @@ void CSessionTimers::OnSecond() {
 }
 
 void CSessionTimers::ProcessEvents() {
+    if (m_inEventStep) {
+        return;
+    }
+    m_inEventStep = true;
     if (!m_config.events.empty()) {
         EventActions actions;
         actions.expandReaction = m_hooks.expandReaction;
@@ -132,6 +136,7 @@ void CSessionTimers::ProcessEvents() {
     if (m_hooks.eventsProcessed) {
         m_hooks.eventsProcessed();
     }
+    m_inEventStep = false;
 }
 
 void CSessionTimers::OnAfkMinute() {

@@ -73,7 +73,8 @@ public:
 
     // The dispatch by timer id; other ids are ignored.
     void OnTimer(int id);
-    // The per-second event step.
+    // The per-second event step. A step asked for while one runs (a reaction's message box
+    // turns the loop, and the timer fires again) is skipped.
     void ProcessEvents();
 
     CTicCounter& Tic() { return m_tic; }
@@ -98,4 +99,6 @@ private:
     CTicCounter m_tic;
     CAfkCounter m_afk;
     int m_clientConnectCountdown = 0;
+    // An event step is under way: the list and its entries are in use.
+    bool m_inEventStep = false;
 };

@@ -1,5 +1,6 @@
 #include "input/ScriptCommands.h"
 
+#include "common/CommandFolder.h"
 #include "common/SafeFileName.h"
 #include "input/CommandPipeline.h"
 #include "input/InputSession.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr const char* COMMAND_DIR = "cmdtmp";
 constexpr const char* COMMAND_EXT = ".cmd";
-// As a stream would create it: the umask decides.
-constexpr mode_t COMMAND_FILE_MODE = 0666;
 constexpr std::string_view ERROR_CAPTION = "Error...";
 
 using Handler = int (*)(CCommandPipeline&, const ScriptArgs&, ScriptState&);
@@ -172,7 +171,7 @@ int RunRcmd(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     const std::filesystem::path folder = p.Config().InstallDir() / COMMAND_DIR;
     const std::string fileName = std::string(target) + COMMAND_EXT;
     // The target may come from server text: a link in the folder must not redirect it.
-    if (!WriteFileInFolder(folder, fileName, std::string(command) + '\n', COMMAND_FILE_MODE)) {
+    if (!command_folder::WriteFile(folder, fileName, std::string(command) + '\n')) {
         p.Status("Unable to open " + (folder / fileName).string() + " for writing.");
         return Consume(args);
     }

@@ -36,8 +36,9 @@ public:
     static constexpr std::size_t READ_SIZE = 4096;
     // Texts longer than this report their progress.
     static constexpr std::size_t PROGRESS_MIN_BYTES = 512;
-    // How long closing waits for a connecting worker.
-    static constexpr int CONNECT_JOIN_MS = 10000;
+    // How long closing waits for a connecting worker; one stuck in a name look-up is left
+    // to end on its own.
+    static constexpr int CONNECT_JOIN_MS = 250;
 
     CMotdClient(CZezConfig& config, UiHost& ui, EventLoop& loop, CMudScreen& screen);
     ~CMotdClient();

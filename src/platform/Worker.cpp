@@ -17,8 +17,15 @@ std::string CWorkerLink::Message(std::string_view prefix, std::string_view text)
     return message;
 }
 
+void CWorkerLink::PostThroughGate(std::function<void()> closure) const {
+    const std::lock_guard<std::mutex> hold(m_gate->lock);
+    if (m_gate->loop != nullptr) {
+        m_gate->loop->Post(std::move(closure));
+    }
+}
+
 void CWorkerLink::Post(std::function<void()> closure) const {
-    m_loop->Post([owner = m_owner, closure = std::move(closure)] {
+    PostThroughGate([owner = m_owner, closure = std::move(closure)] {
         if (owner.lock()) {
             closure();
         }
@@ -27,21 +34,29 @@ void CWorkerLink::Post(std::function<void()> closure) const {
 
 void CWorkerLink::Finish(std::function<void()> closure) const {
     m_run->finished.store(true);
-    m_loop->Post([owner = m_owner, current = m_current, run = m_run, closure = std::move(closure)] {
-        if (!owner.lock()) {
-            return;
-        }
-        const auto wanted = current.lock();
-        if (wanted && *wanted == run) {
-            closure();
-        }
-    });
+    PostThroughGate(
+        [owner = m_owner, current = m_current, run = m_run, closure = std::move(closure)] {
+            if (!owner.lock()) {
+                return;
+            }
+            const auto wanted = current.lock();
+            if (wanted && *wanted == run) {
+                closure();
+            }
+        });
 }
 
-CWorker::CWorker(EventLoop& loop) : m_loop(loop) {}
+CWorker::CWorker(EventLoop& loop) {
+    m_gate->loop = &loop;
+}
 
 CWorker::~CWorker() {
     m_alive.reset();
+    {
+        // Waits for a post under way: once this returns, no worker touches the loop.
+        const std::lock_guard<std::mutex> hold(m_gate->lock);
+        m_gate->loop = nullptr;
+    }
     if (m_thread.joinable()) {
         m_thread.detach();
     }
@@ -49,7 +64,7 @@ CWorker::~CWorker() {
 
 void CWorker::Launch(std::function<void(const CWorkerLink&)> body) {
     CWorkerLink link;
-    link.m_loop = &m_loop;
+    link.m_gate = m_gate;
     link.m_owner = m_alive;
     link.m_run = std::make_shared<CWorkerLink::Run>();
     link.m_current = m_current;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,8 +33,17 @@ private:
     struct Run {
         std::atomic<bool> finished{false};
     };
+    // The way back to the owner's loop. The owner clears it as it goes, so that a worker
+    // left running never reaches a loop that may be gone by the time it reports.
+    struct Gate {
+        std::mutex lock;
+        EventLoop* loop = nullptr;
+    };
 
-    EventLoop* m_loop = nullptr;
+    // Posts through the gate while the owner is still there.
+    void PostThroughGate(std::function<void()> closure) const;
+
+    std::shared_ptr<Gate> m_gate;
     std::weak_ptr<char> m_owner;
     std::shared_ptr<Run> m_run;
     // The owner's current run, read on the loop's thread only.
@@ -72,7 +82,7 @@ public:
 private:
     void Launch(std::function<void(const CWorkerLink&)> body);
 
-    EventLoop& m_loop;
+    std::shared_ptr<CWorkerLink::Gate> m_gate = std::make_shared<CWorkerLink::Gate>();
     std::thread m_thread;
     // Closures posted by workers check this before touching the owner.
     std::shared_ptr<char> m_alive = std::make_shared<char>(0);

@@ -1,5 +1,6 @@
 #include "profile/ProfileLockInstances.h"
 
+#include "common/CommandFolder.h"
 #include "common/SafeFileName.h"
 #include "profile/Profiles.h"
 
@@ -34,8 +35,7 @@ bool CProfileLockInstances::Hold(const std::string& profile) {
     if (!IsUsableProfileName(profile)) {
         return false;
     }
-    std::error_code error;
-    std::filesystem::create_directories(m_installDir / LOCK_DIRECTORY, error);
+    command_folder::MakePrivate(m_installDir / LOCK_DIRECTORY);
     const int fd = OpenInFolder(m_installDir / LOCK_DIRECTORY, LockName(profile), O_RDWR | O_CREAT,
                                 LOCK_FILE_MODE);
     if (fd < 0) {

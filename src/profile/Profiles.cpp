@@ -1,5 +1,6 @@
 #include "profile/Profiles.h"
 
+#include "common/CommandFolder.h"
 #include "common/SafeFileName.h"
 #include "platform/SettingsStore.h"
 #include "profile/ProfileText.h"
@@ -23,6 +24,7 @@ constexpr const char* DATA_HOME_UNDER_HOME = ".local/share";
 constexpr std::size_t PASSWD_BUFFER_SIZE = 4096;
 constexpr auto PRIVATE_DIRECTORY = std::filesystem::perms::owner_all;
 constexpr std::array SHARED_DIRECTORIES = {"profiles", "binary", "text", "cmdtmp", "objids"};
+constexpr const char* COMMAND_DIRECTORY = "cmdtmp";
 constexpr std::array SECTION_SUFFIXES = {
     "-Bar0",
     "-Bar1",
@@ -260,6 +262,8 @@ bool CProfileDirectory::CreateSharedDirectories() const {
         std::filesystem::create_directories(m_installDir / dir, error);
         created = created && !error;
     }
+    // Other copies run what they find in it: only this user may reach it.
+    command_folder::MakePrivate(m_installDir / COMMAND_DIRECTORY);
     return created;
 }
 

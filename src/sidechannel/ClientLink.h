@@ -52,8 +52,10 @@ public:
 // as they arrive and sending every queued dblock, in order, each time it wakes.
 class CClientLink {
 public:
-    // How long a new connect or the destructor waits for the old thread.
-    static constexpr int JOIN_MS = 10000;
+    // How long a new connect or the destructor waits for the old thread. Ending a run wakes
+    // it at once; one stuck in a name look-up is left to end on its own with its own
+    // state rather than hold up the window.
+    static constexpr int JOIN_MS = 250;
     // How long the idle thread sleeps before it looks at its flags again.
     static constexpr int IDLE_WAIT_MS = 5000;
     // The largest read the thread takes off the socket at a time.

@@ -388,8 +388,13 @@ void CMainFrame::SetInstances(CQtInstances* instances) {
 }
 
 bool CMainFrame::ReceiveRemoteCommand() {
+    std::string refused;
     const std::optional<std::string> text =
-        remote_command::Take(m_config.InstallDir(), m_config.ProfileName());
+        remote_command::Take(m_config.InstallDir(), m_config.ProfileName(), &refused);
+    if (!refused.empty() && !m_commandRefusalShown) {
+        m_commandRefusalShown = true;
+        m_ui.StatusLine("Ignored ZezCmd file " + refused);
+    }
     if (!text) {
         return false;
     }

@@ -130,6 +130,8 @@ private:
     CZezConfig& m_config;
     CQtUiHost& m_ui;
     CQtInstances* m_instances = nullptr;
+    // A command file was refused and the user told: the next ones are ignored quietly.
+    bool m_commandRefusalShown = false;
     SettingsStore* m_settings = nullptr;
     std::unique_ptr<CMudScreen> m_splitModel;
     QSplitter* m_splitter = nullptr;

@@ -1,10 +1,8 @@
 #include "ui/RemoteCommand.h"
 
+#include "common/CommandFolder.h"
 #include "platform/Instances.h"
 #include "platform/UiHost.h"
-
-#include <fstream>
-#include <system_error>
 
 namespace remote_command {
 
@@ -18,12 +16,9 @@ std::filesystem::path CommandFilePath(const std::filesystem::path& installDir,
 bool Send(const std::filesystem::path& installDir, std::string_view profile, std::string_view text,
           UiHost& ui, Instances& instances) {
     const std::filesystem::path path = CommandFilePath(installDir, profile);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out << text << '\n';
-        out.close();
-    }
-    if (!out) {
+    std::string bytes(text);
+    bytes += '\n';
+    if (!command_folder::WriteFile(path.parent_path(), path.filename().string(), bytes)) {
         ui.StatusLine("Unable to open " + path.string() + " for writing.");
         return false;
     }
@@ -31,27 +26,21 @@ bool Send(const std::filesystem::path& installDir, std::string_view profile, std
     return true;
 }
 
-std::optional<std::string> Take(const std::filesystem::path& installDir, std::string_view profile) {
+std::optional<std::string> Take(const std::filesystem::path& installDir, std::string_view profile,
+                                std::string* refused) {
     const std::filesystem::path path = CommandFilePath(installDir, profile);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const command_folder::TakenFile taken =
+        command_folder::TakeFile(path.parent_path(), path.filename().string(), TEXT_MAX);
+    if (taken.result == command_folder::TakenFile::Result::Refused && refused != nullptr) {
+        *refused = taken.why;
+    }
+    if (taken.result != command_folder::TakenFile::Result::Taken) {
         return std::nullopt;
     }
-    std::string text;
-    char c = 0;
-    while (text.size() < TEXT_MAX && in.get(c) && c != '\n') {
-        text += c;
-    }
-    in.close();
+    std::string text = taken.bytes.substr(0, taken.bytes.find('\n'));
     // A file written with CR LF line ends gives the same command.
     if (!text.empty() && text.back() == '\r') {
         text.pop_back();
-    }
-    // Whoever removes the file runs the command: a copy that lost the race to another
-    // copy of the same profile, or cannot remove it, leaves it alone.
-    std::error_code error;
-    if (!std::filesystem::remove(path, error)) {
-        return std::nullopt;
     }
     return text;
 }

@@ -20,13 +20,15 @@ inline constexpr const char* FILE_SUFFIX = ".cmd";
 std::filesystem::path CommandFilePath(const std::filesystem::path& installDir,
                                       std::string_view profile);
 
-// Writes (or rewrites) the target's command file and tells the running copies; a file
+// Writes (or replaces, in one step) the target's command file and tells the running copies; a file
 // that cannot be made is reported as "Unable to open %s for writing." and nothing is told.
 bool Send(const std::filesystem::path& installDir, std::string_view profile, std::string_view text,
           UiHost& ui, Instances& instances);
 
 // This copy's command, if its file exists: the first line (at most TEXT_MAX characters),
-// the file deleted before the command is handed on, so it runs at most once.
-std::optional<std::string> Take(const std::filesystem::path& installDir, std::string_view profile);
+// the file deleted before the command is handed on, so it runs at most once. A file that
+// is not safe to run is left alone, and refused (when given) tells why.
+std::optional<std::string> Take(const std::filesystem::path& installDir, std::string_view profile,
+                                std::string* refused = nullptr);
 
 } // namespace remote_command

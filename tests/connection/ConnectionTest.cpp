@@ -4,15 +4,21 @@
 #include "common/SessionHarness.h"
 
 #include "connection/ChildView.h"
+#include "connection/OutputQueue.h"
+#include "motd/MotdClient.h"
 #include "platform/PollEventLoop.h"
 #include "platform/Tcp.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
+#include "sidechannel/SideChannel.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -185,6 +191,131 @@ TEST(Connection, DisconnectWhileConnectingStopsTheWorker) {
     EXPECT_FALSE(s.view.IsConnecting());
     s.loop.RunFor(50);
     EXPECT_FALSE(s.view.IsConnected());
+}
+
+// A connect that nothing wakes, as a name look-up of a black-hole host: Disconnect and
+// closing give up on it at once, and it still reports after its session and loop are gone.
+TEST(Connection, StuckConnectHoldsNothingUpAndOutlivesItsSession) {
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto dialled = std::make_shared<std::atomic<int>>(0);
+    const auto stuckDial = [release, dialled](int, const std::string&, const std::string&) {
+        while (!release->load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ++*dialled;
+        return tcp::TIMED_OUT;
+    };
+    {
+        auto s = std::make_unique<Session>();
+        s->config.IpAddress = "192.0.2.1";
+        s->config.IpPort = "4000";
+        s->config.Username = "hero";
+        s->config.Password = "secret";
+        s->view.SetDialer(stuckDial);
+        s->view.Connect();
+        const auto start = std::chrono::steady_clock::now();
+        s->view.Disconnect();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_FALSE(s->view.IsConnecting());
+        s->view.Connect();
+        ASSERT_TRUE(s->view.IsConnecting());
+        // The message of the day and the client-server connection are stuck as well.
+        s->view.Motd().SetDialer(stuckDial);
+        s->view.ConnectMotd();
+        s->view.Side().SetDialer(stuckDial);
+        s->view.Side().ConnectClient();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto closing = std::chrono::steady_clock::now();
+        s.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2));
+    }
+    release->store(true);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (dialled->load() < 4 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(dialled->load(), 4);
+    // Every worker reports its failure now, into no loop (AddressSanitizer watches).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// A server that stops reading: a send never waits for it, and the connection closes as
+// soon as what waits passes the limit.
+TEST(Connection, SendsToAServerThatStopsReadingNeverWait) {
+    LoopbackServer server;
+    Session s;
+    s.ConnectTo(server);
+    const std::string block(64 * 1024, 'x');
+    const auto start = std::chrono::steady_clock::now();
+    int result = 0;
+    for (int sends = 0; result >= 0 && sends < 100; ++sends) {
+        result = s.view.SendLine(block, false, true);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(s.view.IsConnected());
+    const Lines screen = s.Screen();
+    ASSERT_GE(screen.size(), 2u);
+    EXPECT_EQ(screen[screen.size() - 2].rfind("VozEvuz: The server is not reading: ", 0), 0u)
+        << screen[screen.size() - 2];
+    EXPECT_EQ(screen.back(), "VozEvuz: Disconnecting.");
+}
+
+// Blocks of 64 KiB, more than the socket buffers hold, each taken whole by the send.
+std::string SendBlocks(CChildView& view) {
+    std::string sent;
+    for (char c = 'a'; c < 'i'; ++c) {
+        const std::string block(64 * 1024, c);
+        EXPECT_EQ(view.SendLine(block, false, true), static_cast<int>(block.size()));
+        sent += block;
+    }
+    return sent;
+}
+
+TEST(Connection, WaitingBytesGoOutInOrderAsTheServerReads) {
+    LoopbackServer server;
+    Session s;
+    s.ConnectTo(server);
+    const std::string sent = SendBlocks(s.view);
+    std::string received;
+    EXPECT_TRUE(s.RunUntil([&] {
+        received += server.ReadAvailable();
+        return received.size() >= sent.size();
+    }));
+    EXPECT_TRUE(received == sent);
+    EXPECT_TRUE(s.view.IsConnected());
+}
+
+// On the manual clock: a server that takes nothing for the stated time is left.
+TEST(Connection, AServerThatTakesNothingForAWhileIsLeft) {
+    struct ManualSession : CRecordingUiHost {
+        CZezConfig config;
+        CPollEventLoop loop{true};
+        CChildView view{config, *this, loop};
+    };
+    LoopbackServer server;
+    ManualSession s;
+    s.config.IpAddress = "127.0.0.1";
+    s.config.IpPort = server.Port();
+    s.view.Connect();
+    ASSERT_TRUE(server.Accept());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (s.view.IsConnecting() && std::chrono::steady_clock::now() < end) {
+        s.loop.RunOnce(10);
+    }
+    ASSERT_TRUE(s.view.IsConnected());
+    SendBlocks(s.view);
+    s.loop.Advance(COutputQueue::STALL_MS / 2);
+    EXPECT_TRUE(s.view.IsConnected());
+    s.loop.Advance(COutputQueue::STALL_MS);
+    EXPECT_FALSE(s.view.IsConnected());
+    const std::string stalled = "VozEvuz: The server has taken nothing for " +
+                                std::to_string(COutputQueue::STALL_MS / 1000) + " seconds.";
+    bool shown = false;
+    for (int row = 0; row <= s.view.Screen().m_bufRow; ++row) {
+        shown = shown || s.view.Screen().RowString(row) == stalled;
+    }
+    EXPECT_TRUE(shown);
 }
 
 // A SOCKS4 proxy of a few lines that answers with a fixed status.

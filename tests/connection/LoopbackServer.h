@@ -67,6 +67,20 @@ public:
         return out;
     }
 
+    // What has arrived so far, without waiting.
+    std::string ReadAvailable() const {
+        std::string out;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = recv(m_client, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n <= 0) {
+                break;
+            }
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+
     void CloseClient() {
         if (m_client >= 0) {
             close(m_client);

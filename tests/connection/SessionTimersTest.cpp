@@ -212,6 +212,35 @@ TEST_F(TimersFixture, TemporaryEventsGoAfterFiringWithoutDisturbingTheRest) {
     EXPECT_EQ(SecondsSent("delayed").size(), 1u);
 }
 
+TEST_F(TimersFixture, AStepAskedForWhileOneRunsIsSkipped) {
+    // A reaction that shows a message box turns the loop, and the second timer fires in
+    // it: a nested step would count down again and free the temporary events the outer
+    // step still walks.
+    AddEvent("every", "1", 1);
+    AddTemporaryEvent(config.events, "DelayedTriggerEvent", "second", 0, 1);
+    AddTemporaryEvent(config.events, "DelayedTriggerEvent", "first", 0, 1);
+    int nestings = 0;
+    SessionTimerHooks hooks;
+    hooks.sendLine = [&](std::string_view text, bool echo, bool raw) {
+        sent.push_back({std::string(text), echo, raw, loop.NowMs()});
+        if (nestings++ < 3) {
+            timers.ProcessEvents();
+        }
+        return static_cast<int>(text.size());
+    };
+    timers.SetHooks(std::move(hooks));
+    timers.ProcessEvents();
+    Lines texts;
+    for (const Sent& s : sent) {
+        texts.push_back(s.text);
+    }
+    EXPECT_EQ(texts, (Lines{"first", "second", "every"}));
+    EXPECT_EQ(EventTrackerLines(config.events), Lines{"Event: every\tTime Left: 1"});
+    // The next step runs as usual.
+    timers.ProcessEvents();
+    EXPECT_EQ(sent.size(), 4u);
+}
+
 TEST_F(TimersFixture, DisabledEventKeepsItsTimeAndResumes) {
     EventRec& e = AddEvent("e", "5", 0);
     timers.StartViewTimers();

@@ -4,6 +4,10 @@
 
 #include "common/RecordingUiHost.h"
 #include "connection/ChildView.h"
+#include "connection/DeflateWriter.h"
+#include "connection/Mccp.h"
+#include "connection/MccpPump.h"
+#include "connection/SessionObserver.h"
 #include "input/Variables.h"
 #include "platform/ByteSink.h"
 #include "platform/PollEventLoop.h"
@@ -16,6 +20,10 @@
 #include <vector>
 
 namespace {
+
+std::string Bytes(std::span<const std::uint8_t> bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 using Lines = std::vector<std::string>;
 
@@ -150,6 +158,43 @@ TEST(SessionView, NothingHeldFromOneConnectionReachesTheNext) {
         s.view.ProcessIncomingText("5 Welcome.\r\n");
         EXPECT_EQ(s.Screen().back(), "5 Welcome.");
     }
+}
+
+// A new connection made from received text (a reaction's connect) while the decoder is
+// still being pumped: the pump finishes the read on the decoder it began with.
+TEST(SessionView, ANewConnectionDuringTheDecoderPumpLeavesItsDecoderAlone) {
+    struct Reconnect : SessionObserver {
+        void OnLineCompleted(const ScreenRecord&) override {
+            if (lines++ == 0) {
+                view->AttachConnection(host);
+            }
+        }
+        CChildView* view = nullptr;
+        ViewHost* host = nullptr;
+        int lines = 0;
+    };
+    AttachedView s;
+    s.config.MCCP2 = 1;
+    s.view.AttachConnection(&s.host);
+    Reconnect reconnect;
+    reconnect.view = &s.view;
+    reconnect.host = &s.host;
+    s.view.SetObserver(&reconnect);
+    DeflateWriter z;
+    // Several pieces, so that the pump goes back to the decoder after the first line.
+    const std::string text = "one\r\n" + std::string(3 * MCCP_PIECE_SIZE, 'x') + "\r\ntwo\r\n";
+    const std::string stream = Bytes(OFFER_V2) + Bytes(START_V2) + z.Write(text);
+    EXPECT_EQ(
+        s.view.HandleReceived(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()),
+        static_cast<int>(stream.size()));
+    Lines screen = s.Screen();
+    ASSERT_GE(screen.size(), 2u);
+    EXPECT_EQ(screen.front(), "one");
+    EXPECT_EQ(screen.back(), "two");
+    // The new connection's own decoder takes the next read.
+    const std::string next = "three\r\n";
+    s.view.HandleReceived(reinterpret_cast<const std::uint8_t*>(next.data()), next.size());
+    EXPECT_EQ(s.Screen().back(), "three");
 }
 
 TEST(SessionView, TypedBytesAreEchoedAsText) {

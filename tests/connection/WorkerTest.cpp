@@ -117,4 +117,40 @@ TEST(Worker, ResultsAfterTheOwnerIsGoneAreIgnored) {
     EXPECT_FALSE(delivered);
 }
 
+// A loop that counts what reaches it.
+class CCountingLoop : public CPollEventLoop {
+public:
+    CCountingLoop() : CPollEventLoop(false) {}
+    void Post(std::function<void()> closure) override {
+        ++posts;
+        CPollEventLoop::Post(std::move(closure));
+    }
+    std::atomic<int> posts{0};
+};
+
+TEST(Worker, AWorkerThatOutlivesItsOwnerNeverReachesTheLoop) {
+    // The loop may be gone by the time such a worker reports (the window closing).
+    CCountingLoop loop;
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    {
+        CWorker worker(loop);
+        worker.Start(Job{}, [release, finished](const Job&, const CWorkerLink& link) {
+            while (!release->load()) {
+                std::this_thread::yield();
+            }
+            link.Post([] {});
+            link.Finish([] {});
+            finished->store(true);
+        });
+    }
+    release->store(true);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    while (!finished->load() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(finished->load());
+    EXPECT_EQ(loop.posts.load(), 0);
+}
+
 } // namespace

@@ -74,3 +74,28 @@ void CRemoteCommandTest::OnlyTheFirstLineUpToTheLimitIsTaken() {
     QCOMPARE(*remote_command::Take(installDir, "p"), std::string("kill orc"));
     QVERIFY(!remote_command::Take(installDir, "p"));
 }
+
+void CRemoteCommandTest::UnsafeCommandFileIsLeftAloneWithOneStatusLine() {
+    CSessionWindowFixture receiver("beta");
+    CQtInstances receiverInstances(receiver.config.InstallDir());
+    QVERIFY(receiverInstances.ClaimProfile("beta"));
+    receiver.frame->SetInstances(&receiverInstances);
+    const std::filesystem::path installDir = receiver.config.InstallDir();
+    const std::filesystem::path file = remote_command::CommandFilePath(installDir, "beta");
+    // A link in place of the command file, to a file whose first line would run.
+    std::ofstream(installDir / "elsewhere.txt") << "quit\n";
+    std::filesystem::create_symlink(installDir / "elsewhere.txt", file);
+    const auto refusals = [&receiver] {
+        return receiver.statusLines.filter(QStringLiteral("Ignored ZezCmd file ")).size();
+    };
+    receiverInstances.SignalCommand();
+    QTRY_COMPARE(refusals(), 1);
+    QCOMPARE(receiver.statusLines.filter(QStringLiteral("Ignored ZezCmd file ")).front(),
+             QString::fromStdString("Ignored ZezCmd file " + file.string() +
+                                    ": cannot be opened safely."));
+    receiverInstances.SignalCommand();
+    QTest::qWait(50);
+    QCOMPARE(refusals(), 1);
+    QVERIFY(std::filesystem::is_symlink(file));
+    QVERIFY(receiver.sink.written.empty());
+}

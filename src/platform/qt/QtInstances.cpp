@@ -1,5 +1,7 @@
 #include "platform/qt/QtInstances.h"
 
+#include "common/CommandFolder.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,8 +18,7 @@ constexpr mode_t LOCK_FILE_MODE = 0644;
 
 CQtInstances::CQtInstances(std::filesystem::path installDir, QObject* parent)
     : QObject(parent), m_commandDir(installDir / COMMAND_DIR), m_locks(installDir) {
-    std::error_code ignored;
-    std::filesystem::create_directories(m_commandDir, ignored);
+    command_folder::MakePrivate(m_commandDir);
     m_watcher.addPath(QString::fromStdString(m_commandDir.string()));
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this,
             &CQtInstances::commandSignalled);
