@@ -79,12 +79,20 @@ struct KeyChoice {
 // use it as their key; code 0 when no literal segment has two bytes.
 KeyChoice ChooseKey(const CCompiledPattern& pattern,
                     const std::unordered_map<std::uint64_t, unsigned>& uses) {
-    KeyChoice best;
+    // Keys of one length, the longest the pattern has, so that a list whose patterns all
+    // hold four literal bytes in a row is looked up once per position of a line.
+    std::size_t length = 0;
     for (const std::string& segment : pattern.Segments()) {
-        if (segment.size() < CLiteralIndex::MIN_KEY) {
+        length = std::max(length, std::min(segment.size(), CLiteralIndex::MAX_KEY));
+    }
+    KeyChoice best;
+    if (length < CLiteralIndex::MIN_KEY) {
+        return best;
+    }
+    for (const std::string& segment : pattern.Segments()) {
+        if (segment.size() < length) {
             continue;
         }
-        const std::size_t length = std::min(segment.size(), CLiteralIndex::MAX_KEY);
         const auto* bytes = reinterpret_cast<const unsigned char*>(segment.data());
         for (std::size_t at = 0; at + length <= segment.size(); ++at) {
             double score = 1.0;
