@@ -41,6 +41,19 @@ double Commonness(unsigned char c) {
     return OTHER;
 }
 
+// A piece with a space inside, between two other bytes, ties two words together: most
+// lines hold the few common words of a game's text, few hold two of them side by side.
+constexpr double JOINED_WORDS = 0.01;
+
+bool JoinsWords(const unsigned char* bytes, std::size_t length) {
+    for (std::size_t i = 1; i + 1 < length; ++i) {
+        if (bytes[i] == ' ' && bytes[i - 1] != ' ' && bytes[i + 1] != ' ') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Up to four bytes, the first in the lowest bits, whatever the machine's byte order.
 std::uint32_t Pack(const unsigned char* bytes, std::size_t length) {
     std::uint32_t value = 0;
@@ -98,6 +111,9 @@ KeyChoice ChooseKey(const CCompiledPattern& pattern,
             double score = 1.0;
             for (std::size_t i = 0; i < length; ++i) {
                 score *= Commonness(bytes[at + i]);
+            }
+            if (JoinsWords(bytes + at, length)) {
+                score *= JOINED_WORDS;
             }
             const std::uint64_t code = Code(Pack(bytes + at, length), length);
             const auto used = uses.find(code);

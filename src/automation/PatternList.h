@@ -70,6 +70,13 @@ public:
     // Calls visit(index) in list order for every position whose pattern may match text, at
     // least every one that does, until visit returns false. Visit may refresh the list.
     template <class Visit> void ForCandidates(std::string_view text, Visit visit) const {
+        ForCandidates(
+            text, [](std::size_t) { return true; }, visit);
+    }
+    // The same, for the positions that admit(index) lets take part (a cheap test of the
+    // record, made before the literal filter).
+    template <class Admit, class Visit>
+    void ForCandidates(std::string_view text, Admit admit, Visit visit) const {
         CCandidateSet candidates;
         m_index.Find(text, candidates);
         // A few candidates go straight to the full match; the byte-pair filter pays for its
@@ -80,6 +87,9 @@ public:
             // A list that shrank meanwhile ends the scan.
             if (index >= m_items.size()) {
                 return false;
+            }
+            if (!admit(index)) {
+                return true;
             }
             if (++seen > UNFILTERED_CANDIDATES) {
                 if (!signature) {

@@ -9,12 +9,12 @@
 template <class TakesPart, class Act>
 void CAutomation::ForMatchingTriggers(std::string_view line, TakesPart takesPart, Act act) {
     m_triggerPatterns.Refresh(m_config.triggers, Scan());
-    m_triggerPatterns.ForCandidates(line, [&](std::size_t i) {
+    const auto enabled = [&](std::size_t i) {
         const TriggerRec& record = *m_triggerPatterns.At(i).record;
-        if (!takesPart(record) || record.disabled || m_config.IsGroupDisabled(record.group) ||
-            !m_triggerPatterns.Match(i, line, m_captures)) {
-            return true;
-        }
-        return act(record);
+        return takesPart(record) && !record.disabled && !m_config.IsGroupDisabled(record.group);
+    };
+    m_triggerPatterns.ForCandidates(line, enabled, [&](std::size_t i) {
+        return !m_triggerPatterns.Match(i, line, m_captures) ||
+               act(*m_triggerPatterns.At(i).record);
     });
 }
