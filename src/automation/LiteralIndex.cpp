@@ -209,26 +209,36 @@ void CLiteralIndex::Find(std::string_view text, CCandidateSet& out) const {
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    // Every key that starts at this position, for the lengths the list uses.
-    const auto probe = [this, &out](std::uint32_t packed, std::size_t left) {
-        for (std::size_t length = MIN_KEY; length <= left; ++length) {
-            if ((m_lengths & (1u << length)) == 0) {
-                continue;
-            }
-            const std::uint64_t code = Code(packed & LengthMask(length), length);
-            const std::uint64_t hash = Hash(code);
-            const std::uint64_t bit = hash >> (HASH_BITS - SEEN_BITS_LOG2);
-            // Most positions end here.
-            if ((m_seen[bit / HASH_BITS] & (std::uint64_t{1} << (bit % HASH_BITS))) != 0) {
-                Visit(code, hash, out);
+    const std::uint64_t* seen = m_seen.data();
+    const auto probe = [this, seen, &out](std::uint64_t code) {
+        const std::uint64_t hash = Hash(code);
+        const std::uint64_t bit = hash >> (HASH_BITS - SEEN_BITS_LOG2);
+        // Most positions end here.
+        if ((seen[bit / HASH_BITS] & (std::uint64_t{1} << (bit % HASH_BITS))) != 0) {
+            Visit(code, hash, out);
+        }
+    };
+    const auto probeShorter = [this, &probe](std::uint32_t packed, std::size_t left) {
+        for (std::size_t length = MIN_KEY; length <= left && length < MAX_KEY; ++length) {
+            if ((m_lengths & (1u << length)) != 0) {
+                probe(Code(packed & LengthMask(length), length));
             }
         }
     };
+    // Lists of ordinary patterns have keys of four bytes only: one probe per position.
+    const bool four = (m_lengths & (1u << MAX_KEY)) != 0;
+    const bool shorter = (m_lengths & ~(1u << MAX_KEY)) != 0;
     std::size_t at = 0;
     for (; at + MAX_KEY <= size; ++at) {
-        probe(PackFour(bytes + at), MAX_KEY);
+        const std::uint32_t packed = PackFour(bytes + at);
+        if (four) {
+            probe(Code(packed, MAX_KEY));
+        }
+        if (shorter) {
+            probeShorter(packed, MAX_KEY);
+        }
     }
     for (; at + MIN_KEY <= size; ++at) {
-        probe(Pack(bytes + at, size - at), size - at);
+        probeShorter(Pack(bytes + at, size - at), size - at);
     }
 }
