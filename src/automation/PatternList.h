@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t UNFILTERED_CANDIDATES = 3;
+    static constexpr std::size_t UNFILTERED_CANDIDATES = 16;
 
     unsigned m_scan = NO_SCAN;
     std::vector<Item> m_items;
