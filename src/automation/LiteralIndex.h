@@ -40,9 +40,10 @@ public:
     static std::size_t WordsFor(std::size_t count) { return (count + WORD_BITS - 1) / WORD_BITS; }
 
 private:
-    // Enough for a few thousand patterns without touching the heap.
+    // Enough for a few thousand patterns without touching the heap. Left uninitialised:
+    // Reset writes every word that is read.
     static constexpr std::size_t INLINE_WORDS = 64;
-    std::array<std::uint64_t, INLINE_WORDS> m_inline{};
+    std::array<std::uint64_t, INLINE_WORDS> m_inline;
     std::vector<std::uint64_t> m_heap;
     std::uint64_t* m_words = m_inline.data();
     std::size_t m_wordCount = 0;
