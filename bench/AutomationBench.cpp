@@ -1,5 +1,6 @@
 // Lines per second through the receive path and the incoming-line automation, with no
-// triggers and with a long list of triggers that never match.
+// triggers, with a long list of triggers that never match, and with a shorter list of
+// triggers made of the sample's common words, which many lines come close to and some match.
 
 #include "BenchSession.h"
 #include "MudText.h"
@@ -43,11 +44,30 @@ void AddNonMatchingTriggers(CZezConfig& config, int count) {
     }
 }
 
-void ReceiveWithTriggers(benchmark::State& state) {
+// Two adjacent words of the sample's descriptions and a third later on the line: nearly
+// every line holds some of the words, and a few lines in a hundred match each pattern.
+void AddCommonWordTriggers(CZezConfig& config, int count) {
+    constexpr std::array<const char*, 12> WORDS = {"the",    "lantern", "sways",  "above",
+                                                   "a",      "narrow",  "bridge", "where",
+                                                   "ravens", "nest",    "among",  "crumbled"};
+    constexpr std::size_t THIRD_STEP = 5;
+    for (int i = 0; i < count; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        std::string pattern = std::string(WORDS[n % WORDS.size()]) + " " +
+                              WORDS[(n / WORDS.size()) % WORDS.size()] + " %1 " +
+                              WORDS[(n * THIRD_STEP + 1) % WORDS.size()];
+        TriggerRec trigger;
+        trigger.pattern = pattern;
+        trigger.playSound = i % DISPLAY_TRIGGER_EVERY == 0 ? 1 : 0;
+        config.triggers.push_front(trigger);
+    }
+}
+
+void Receive(benchmark::State& state, void (*addTriggers)(CZezConfig&, int)) {
     const std::string& text = Sample();
     CQuietHost quiet;
     CZezConfig config;
-    AddNonMatchingTriggers(config, static_cast<int>(state.range(0)));
+    addTriggers(config, static_cast<int>(state.range(0)));
     CPollEventLoop loop(true);
     CChildView view(config, quiet, loop);
     view.AttachConnection(&quiet);
@@ -64,8 +84,17 @@ void ReceiveWithTriggers(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(counter.lines), benchmark::Counter::kIsRate);
 }
 
+void ReceiveWithTriggers(benchmark::State& state) {
+    Receive(state, AddNonMatchingTriggers);
+}
+
+void ReceiveWithCommonWordTriggers(benchmark::State& state) {
+    Receive(state, AddCommonWordTriggers);
+}
+
 } // namespace
 
 BENCHMARK(ReceiveWithTriggers)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ReceiveWithCommonWordTriggers)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -1,15 +1,23 @@
 // Arbitrary server bytes through the receive path with automation of every kind set up:
 // display and command triggers with captures, echoes and delays, gags, hilites, the web
-// tag and sound tags, time stamps.
+// tag and sound tags, time stamps. The same bytes, cut at line feeds into patterns and
+// lines, check that a pattern list's literal index never leaves out a pattern that matches.
 
 #include "NullPlatform.h"
 
+#include "automation/PatternList.h"
 #include "connection/ChildView.h"
 #include "platform/PollEventLoop.h"
 #include "profile/ZezConfig.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <list>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -18,6 +26,7 @@ constexpr const char* SCROLL_LINES = "200";
 constexpr std::uint8_t TAGS_BIT = 0x80;
 constexpr std::uint8_t STAMP_BIT = 0x40;
 constexpr std::uint8_t CHUNK_BITS = 0x3f;
+constexpr std::size_t MAX_PATTERNS = 16;
 
 TriggerRec Trigger(const char* pattern, const char* reaction) {
     TriggerRec trigger;
@@ -48,6 +57,49 @@ void SetUpAutomation(CZezConfig& config) {
     config.hilites.push_front(HiliteRec{"^%1 hits", 0xFF, 0});
 }
 
+// The matches of the candidates the list picks, in order, against those of every pattern.
+void CheckCandidates(std::string_view input) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= input.size();) {
+        const std::size_t end = std::min(input.find('\n', at), input.size());
+        parts.emplace_back(input.substr(at, end - at));
+        at = end + 1;
+    }
+    const std::size_t patterns = std::min(MAX_PATTERNS, parts.size() / 2);
+    std::list<GagRec> gags;
+    for (std::size_t i = 0; i < patterns; ++i) {
+        gags.push_back(GagRec{parts[i]});
+    }
+    CPatternList<GagRec> list;
+    list.Refresh(gags, CPatternList<GagRec>::NO_SCAN);
+    for (std::size_t l = patterns; l < parts.size(); ++l) {
+        const std::string& line = parts[l];
+        std::vector<std::size_t> picked;
+        CaptureSlots pickedSlots;
+        list.ForCandidates(line, [&](std::size_t i) {
+            if (list.Match(i, line, pickedSlots)) {
+                picked.push_back(i);
+            }
+            return true;
+        });
+        std::vector<std::size_t> every;
+        CaptureSlots everySlots;
+        for (std::size_t i = 0; i < patterns; ++i) {
+            if (CCompiledPattern(parts[i]).Match(line, everySlots)) {
+                every.push_back(i);
+            }
+        }
+        if (picked != every) {
+            std::abort();
+        }
+        for (std::size_t slot = 0; slot < CaptureSlots::COUNT; ++slot) {
+            if (pickedSlots[slot] != everySlots[slot]) {
+                std::abort();
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t chunk = shortRead == 0 ? READ_SIZE : shortRead;
     ++data;
     --size;
+    CheckCandidates({reinterpret_cast<const char*>(data), size});
 
     static NullPlatform platform;
     CZezConfig config;

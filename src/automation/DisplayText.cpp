@@ -4,7 +4,6 @@
 #include "automation/Automation.h"
 #include "automation/AutomationHost.h"
 #include "automation/LineEntry.h"
-#include "automation/StripControlCodes.h"
 #include "profile/ZezConfig.h"
 
 namespace {
@@ -77,11 +76,10 @@ bool CAutomation::SoundAndRoute(const LineEntry& entry) {
     if (echo) {
         return true;
     }
-    // The line never reaches the screen, but the command triggers still see it.
-    std::string stripped = entry.text;
-    StripControlCodes(stripped);
-    if (!stripped.empty()) {
-        EvaluateCommandTriggers(stripped, false);
+    // The line never reaches the screen, but the command triggers still see it; a routed
+    // line went through the marking, which stripped it.
+    if (!entry.stripped.empty()) {
+        EvaluateCommandTriggers(entry.stripped, false);
     }
     return false;
 }

@@ -8,7 +8,8 @@
 // One line of a received chunk while the chunk is handled: what the marking pass found
 // and what the assembling pass does with it.
 struct LineEntry {
-    std::string text; // as received, colour codes and line end included
+    std::string text;     // as received, colour codes and line end included
+    std::string stripped; // the text without control codes, as the triggers see it
     std::string replacement;
     std::string soundFile;
     std::string webAddress;

@@ -14,8 +14,9 @@ bool CAutomation::MarkingNeeded() const {
 }
 
 void CAutomation::MarkLine(LineEntry& entry) {
-    std::string stripped = entry.text;
-    StripControlCodes(stripped);
+    entry.stripped = entry.text;
+    StripControlCodes(entry.stripped);
+    const std::string& stripped = entry.stripped;
     if (stripped.empty()) {
         return;
     }

@@ -25,6 +25,8 @@ public:
     const CPatternFilter& Filter() const { return m_filter; }
 
     const std::string& Source() const { return m_source; }
+    // The literal text between the wildcards, in order (empty ones included).
+    const std::vector<std::string>& Segments() const { return m_segments; }
 
 private:
     std::string m_source;

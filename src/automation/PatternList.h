@@ -1,18 +1,22 @@
 #pragma once
 
+#include "automation/LiteralIndex.h"
 #include "automation/MatchPattern.h"
 #include "automation/PatternFilter.h"
 
 #include <cstddef>
 #include <list>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 // The compiled patterns of one automation list, in list order. A list may be edited at
 // any time, so each pass compares every record's pattern with the compiled one and
 // compiles it anew when they differ; within one scan (a chunk or a drain) the lists stay
-// as they are and that comparison is made once. The literal filters sit in one array, so
-// that testing a line against a long list touches little memory.
+// as they are and that comparison is made once. A literal index (rebuilt only when a
+// pattern changed) picks the few patterns that can match a line, and their literal filters
+// sit in one array.
 template <class Record> class CPatternList {
 public:
     // No scan: every pass compares.
@@ -29,17 +33,29 @@ public:
         if (scan != NO_SCAN && scan == m_scan && m_items.size() == list.size()) {
             return;
         }
+        const bool resized = m_items.size() != list.size();
+        bool changed = resized;
         if (m_patterns.size() < list.size()) {
             m_patterns.resize(list.size(), CCompiledPattern({}));
         }
-        m_items.clear();
+        m_items.resize(list.size());
         std::size_t index = 0;
         for (const Record& record : list) {
-            CCompiledPattern& pattern = m_patterns[index++];
-            if (pattern.Source() != record.pattern) {
+            CCompiledPattern& pattern = m_patterns[index];
+            Item& item = m_items[index++];
+            // Most scans find every pattern as it was: only the record's address is written.
+            const bool recompile = pattern.Source() != record.pattern;
+            if (recompile) {
                 pattern = CCompiledPattern(record.pattern);
+                changed = true;
             }
-            m_items.push_back(Item{pattern.Filter(), &record});
+            if (recompile || resized) {
+                item.filter = pattern.Filter();
+            }
+            item.record = &record;
+        }
+        if (changed) {
+            m_index.Build(std::span<const CCompiledPattern>(m_patterns.data(), list.size()));
         }
         m_scan = scan;
     }
@@ -51,8 +67,47 @@ public:
         return m_patterns[index].Match(text, captures);
     }
 
+    // Calls visit(index) in list order for every position whose pattern may match text, at
+    // least every one that does, until visit returns false. Visit may refresh the list.
+    template <class Visit> void ForCandidates(std::string_view text, Visit visit) const {
+        ForCandidates(
+            text, [](std::size_t) { return true; }, visit);
+    }
+    // The same, for the positions that admit(index) lets take part (a cheap test of the
+    // record, made before the literal filter).
+    template <class Admit, class Visit>
+    void ForCandidates(std::string_view text, Admit admit, Visit visit) const {
+        CCandidateSet candidates;
+        m_index.Find(text, candidates);
+        // A few candidates go straight to the full match; the byte-pair filter pays for its
+        // set-up only on a line with many.
+        std::size_t seen = 0;
+        std::optional<CLineSignature> signature;
+        candidates.ForEach([&](std::size_t index) {
+            // A list that shrank meanwhile ends the scan.
+            if (index >= m_items.size()) {
+                return false;
+            }
+            if (!admit(index)) {
+                return true;
+            }
+            if (++seen > UNFILTERED_CANDIDATES) {
+                if (!signature) {
+                    signature.emplace(text);
+                }
+                if (!m_items[index].filter.MayMatch(*signature)) {
+                    return true;
+                }
+            }
+            return visit(index);
+        });
+    }
+
 private:
+    static constexpr std::size_t UNFILTERED_CANDIDATES = 16;
+
     unsigned m_scan = NO_SCAN;
     std::vector<Item> m_items;
     std::vector<CCompiledPattern> m_patterns;
+    CLiteralIndex m_index;
 };

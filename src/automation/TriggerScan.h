@@ -8,17 +8,13 @@
 
 template <class TakesPart, class Act>
 void CAutomation::ForMatchingTriggers(std::string_view line, TakesPart takesPart, Act act) {
-    const CLineSignature signature(line);
     m_triggerPatterns.Refresh(m_config.triggers, Scan());
-    for (std::size_t i = 0; i < m_triggerPatterns.Size(); ++i) {
-        const auto& [filter, record] = m_triggerPatterns.At(i);
-        if (!filter.MayMatch(signature) || !takesPart(*record) || record->disabled ||
-            m_config.IsGroupDisabled(record->group) ||
-            !m_triggerPatterns.Match(i, line, m_captures)) {
-            continue;
-        }
-        if (!act(*record)) {
-            return;
-        }
-    }
+    const auto enabled = [&](std::size_t i) {
+        const TriggerRec& record = *m_triggerPatterns.At(i).record;
+        return takesPart(record) && !record.disabled && !m_config.IsGroupDisabled(record.group);
+    };
+    m_triggerPatterns.ForCandidates(line, enabled, [&](std::size_t i) {
+        return !m_triggerPatterns.Match(i, line, m_captures) ||
+               act(*m_triggerPatterns.At(i).record);
+    });
 }

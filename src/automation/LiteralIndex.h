@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CCompiledPattern;
+
+// The positions of a pattern list that may match one line, as a bit set walked in list
+// order. Small lists live inline, so that finding them costs no allocation.
+class CCandidateSet {
+public:
+    CCandidateSet() = default;
+    CCandidateSet(const CCandidateSet&) = delete;
+    CCandidateSet& operator=(const CCandidateSet&) = delete;
+
+    // count positions; the set starts as initial (count bits, whole words).
+    void Reset(std::size_t count, const std::uint64_t* initial);
+    void Add(std::size_t index) {
+        m_words[index / WORD_BITS] |= std::uint64_t{1} << (index % WORD_BITS);
+    }
+
+    // Calls visit(index) for every position in the set, lowest first, until it returns false.
+    template <class Visit> void ForEach(Visit visit) const {
+        for (std::size_t w = 0; w < m_wordCount; ++w) {
+            for (std::uint64_t bits = m_words[w]; bits != 0; bits &= bits - 1) {
+                if (!visit(w * WORD_BITS + static_cast<std::size_t>(std::countr_zero(bits)))) {
+                    return;
+                }
+            }
+        }
+    }
+
+    static constexpr std::size_t WORD_BITS = 64;
+    static std::size_t WordsFor(std::size_t count) { return (count + WORD_BITS - 1) / WORD_BITS; }
+
+private:
+    // Enough for a few thousand patterns without touching the heap. Left uninitialised:
+    // Reset writes every word that is read.
+    static constexpr std::size_t INLINE_WORDS = 64;
+    std::array<std::uint64_t, INLINE_WORDS> m_inline;
+    std::vector<std::uint64_t> m_heap;
+    std::uint64_t* m_words = m_inline.data();
+    std::size_t m_wordCount = 0;
+};
+
+// Finds, in one pass over a line, the patterns of a list that can match it. Each pattern
+// is filed under one key: a piece of two to four bytes of its literal text, chosen to be
+// rare in game text and shared by few other patterns of the list. A pattern matches only
+// where all its literal text occurs, so a line that lacks its key cannot match it. A
+// pattern without a literal piece of two bytes is a candidate for every line.
+class CLiteralIndex {
+public:
+    // Files the patterns, positions 0 to patterns.size() - 1.
+    void Build(std::span<const CCompiledPattern> patterns);
+    // The positions whose key occurs in text, and those without a key.
+    void Find(std::string_view text, CCandidateSet& out) const;
+
+    static constexpr std::size_t MAX_KEY = 4;
+    static constexpr std::size_t MIN_KEY = 2;
+
+private:
+    struct Slot {
+        std::uint64_t code = 0; // 0: empty; a key's code always holds its length
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+
+    void AddKey(std::uint64_t code, std::uint32_t first, std::uint32_t count);
+    // Adds the positions filed under the key, if any.
+    void Visit(std::uint64_t code, std::uint64_t hash, CCandidateSet& out) const;
+
+    // A Bloom filter in front of the table: most positions of a line end at one bit test.
+    static constexpr unsigned SEEN_BITS_LOG2 = 16;
+    std::vector<std::uint64_t> m_seen;
+    std::vector<Slot> m_slots;
+    unsigned m_slotBitsLog2 = 0;
+    // The pattern positions of every key, one run per key.
+    std::vector<std::uint32_t> m_postings;
+    std::vector<std::uint64_t> m_always;
+    std::size_t m_count = 0;
+    // Which key lengths the list uses (bit n: length n).
+    unsigned m_lengths = 0;
+};
