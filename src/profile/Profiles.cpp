@@ -34,6 +34,7 @@ constexpr std::array SECTION_SUFFIXES = {
     "-SplitterPositions",
     "-StatFrameSettings",
     "-EventFrameSettings",
+    "-VarMarks",
 };
 
 // The lines of a text file, LF or CR LF, each cut to limit characters.

@@ -1,5 +1,6 @@
 #include "ui/RemoteCommand.h"
 
+#include "input/CommandFile.h"
 #include "platform/Instances.h"
 #include "platform/UiHost.h"
 
@@ -31,21 +32,39 @@ bool Send(const std::filesystem::path& installDir, std::string_view profile, std
     return true;
 }
 
-std::optional<std::string> Take(const std::filesystem::path& installDir, std::string_view profile) {
-    const std::filesystem::path path = CommandFilePath(installDir, profile);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
+namespace {
+
+// One line of at most TEXT_MAX characters, without its CR LF or LF.
+std::string ReadLine(std::istream& in) {
     std::string text;
     char c = 0;
     while (text.size() < TEXT_MAX && in.get(c) && c != '\n') {
         text += c;
     }
-    in.close();
     // A file written with CR LF line ends gives the same command.
     if (!text.empty() && text.back() == '\r') {
         text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> Take(const std::filesystem::path& installDir, std::string_view profile,
+                                bool* literal) {
+    const std::filesystem::path path = CommandFilePath(installDir, profile);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string text = ReadLine(in);
+    const bool marked = text == command_file::LITERAL_LINE;
+    if (marked) {
+        text = ReadLine(in);
+    }
+    in.close();
+    if (literal != nullptr) {
+        *literal = marked;
     }
     // Whoever removes the file runs the command: a copy that lost the race to another
     // copy of the same profile, or cannot remove it, leaves it alone.

@@ -9,4 +9,5 @@ private slots:
     void LocksTellWhichProfilesRun();
     void CommandReachesTheCopyOfItsProfile();
     void OnlyTheFirstLineUpToTheLimitIsTaken();
+    void GameTextIsSentAsItStands();
 };
