@@ -3,6 +3,7 @@
 
 #include "InputFixture.h"
 #include "input/CommandFile.h"
+#include "input/Variables.h"
 
 #include <filesystem>
 #include <fstream>
@@ -64,10 +65,10 @@ TEST_F(ServerTextTest, VariablesKeepServerTextAsData) {
 
 TEST_F(ServerTextTest, PlayerValuesAreLiveAndReplaceTheMarks) {
     config.Speedwalk = 1;
-    React("$var last %1", "3n2e");
+    React("$var last %1", "n2e");
     // Server directions are said, not walked.
     Submit("@last");
-    EXPECT_EQ(session.sent, Lines{"3n2e\n"});
+    EXPECT_EQ(session.sent, Lines{"n2e\n"});
     session.sent.clear();
     // A new value typed by the player has no marks; so has one of the reaction's own.
     Submit("$var last \"$bell\"");
