@@ -39,15 +39,15 @@ public:
 };
 
 // One run of the client on profile "p" of an install directory.
-struct Run {
-    Run(const std::filesystem::path& installDir, SettingsStore& store) {
+struct ClientRun {
+    ClientRun(const std::filesystem::path& installDir, SettingsStore& store) {
         config.SetProfile(installDir, "p");
         config.SetSettingsStore(&store);
         view = std::make_unique<CChildView>(config, wire, loop);
         view->Input().SetShell(&shell);
         view->AttachConnection(&wire);
     }
-    ~Run() { view->AttachConnection(nullptr); }
+    ~ClientRun() { view->AttachConnection(nullptr); }
     void Receive(const std::string& bytes) {
         view->HandleReceived(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(ServerTextSession, BracesFromTheServerDoNotEndACondition) {
-    Run run(m_dir, m_store);
+    ClientRun run(m_dir, m_store);
     AddTrigger(run.config, "%1 tells you %2", "$if (1=1) { say %2}");
     run.Receive("X tells you }$exec rm -rf ~{\r\n");
     EXPECT_EQ(run.wire.sent, "say }$exec rm -rf ~{");
@@ -91,14 +91,14 @@ TEST_F(ServerTextSession, BracesFromTheServerDoNotEndACondition) {
 
 TEST_F(ServerTextSession, AVariableKeepsServerTextAcrossASaveAndARestart) {
     for (const bool restart : {false, true}) {
-        auto run = std::make_unique<Run>(m_dir, m_store);
+        auto run = std::make_unique<ClientRun>(m_dir, m_store);
         AddTrigger(run->config, "%1 tells you: %2", "$var last %2");
         run->config.aliases.push_front(AliasRec{"r", "reply @last"});
         run->Receive("M tells you: ok $url http://x.example/\r\n");
         EXPECT_EQ(run->wire.sent, "");
         if (restart) {
             ASSERT_TRUE(run->config.SaveConfig());
-            run = std::make_unique<Run>(m_dir, m_store);
+            run = std::make_unique<ClientRun>(m_dir, m_store);
             ASSERT_TRUE(run->config.LoadConfig(std::nullopt, true));
         }
         run->view->SendInputText("r", true, true);
