@@ -27,6 +27,7 @@ public:
     void PlayFile(std::string_view) override {}
     void Beep(int, int) override {}
     void StopAll() override { running = false; }
+    void StopWaves() override {}
     int StartPlayer(std::string_view, bool) override {
         running = true;
         return PLAYER_STARTED;
@@ -57,10 +58,12 @@ QAbstractButton* DontRemind(QMessageBox& box) {
 } // namespace
 
 void CStopSoundTest::MenuStopsThePlayerAfterTheWarning() {
-    CSessionWindowFixture fixture("alpha");
+    // The session ends with the window: player and store outlive it.
     CHeldPlayer player;
     CMemorySettingsStore store;
+    CSessionWindowFixture fixture("alpha");
     fixture.view->SetSoundPlayer(&player);
+    fixture.config.NoMp3 = 0;
     CSoundPlayback& playback = fixture.view->SoundPlayback();
     playback.SetSettingsStore(&store);
     QAction* stop = fixture.frame->FindAction(QStringLiteral("&Stop sound"));
@@ -74,6 +77,7 @@ void CStopSoundTest::MenuStopsThePlayerAfterTheWarning() {
     stop->trigger();
     QCOMPARE(caption, QStringLiteral("SoundStop Warning"));
     QVERIFY(player.running);
+    QVERIFY(playback.PlayerHeld());
     QVERIFY(CSoundPlayback::StopWarningOn(store, "alpha"));
 
     // Not being reminded stops it and is remembered for the profile.
