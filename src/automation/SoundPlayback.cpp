@@ -240,15 +240,18 @@ bool CSoundPlayback::StopSound(bool quiet) {
     return true;
 }
 
-std::string CSoundPlayback::RemindSection() const {
-    return m_config.ProfileName() + REMIND_SECTION_SUFFIX;
+bool CSoundPlayback::StopWarningOn(const SettingsStore& store, std::string_view profile) {
+    return store.GetInt(std::string(profile) + REMIND_SECTION_SUFFIX, REMIND_KEY, DEFAULT_REMIND) !=
+           0;
+}
+
+void CSoundPlayback::SetStopWarning(SettingsStore& store, std::string_view profile, bool on) {
+    store.SetInt(std::string(profile) + REMIND_SECTION_SUFFIX, REMIND_KEY, on ? 1 : 0);
 }
 
 bool CSoundPlayback::AskToStopPlayer() {
-    const int remind = m_settings != nullptr
-                           ? m_settings->GetInt(RemindSection(), REMIND_KEY, DEFAULT_REMIND)
-                           : DEFAULT_REMIND;
-    if (remind == 0 || !m_hooks.askStop) {
+    const bool remind = m_settings == nullptr || StopWarningOn(*m_settings, m_config.ProfileName());
+    if (!remind || !m_hooks.askStop) {
         return true;
     }
     switch (m_hooks.askStop(STOP_WARNING_TEXT, STOP_WARNING_CAPTION)) {
@@ -256,7 +259,7 @@ bool CSoundPlayback::AskToStopPlayer() {
         return false;
     case StopWarningAnswer::DontRemind:
         if (m_settings != nullptr) {
-            m_settings->SetInt(RemindSection(), REMIND_KEY, 0);
+            SetStopWarning(*m_settings, m_config.ProfileName(), false);
         }
         return true;
     case StopWarningAnswer::Ok:

@@ -50,6 +50,15 @@ public:
 
     static Kind KindOf(std::string_view path);
 
+    // Whether the profile's SSRemind asks for the warning before the player is ended, and
+    // setting it (the warning's "don't remind" choice and the configuration sheet).
+    static bool StopWarningOn(const SettingsStore& store, std::string_view profile);
+    static void SetStopWarning(SettingsStore& store, std::string_view profile, bool on);
+    // Replaces only the hook that asks before the external player is ended.
+    void SetAskStop(decltype(SoundPlaybackHooks::askStop) askStop) {
+        m_hooks.askStop = std::move(askStop);
+    }
+
     // Applies the MSP rules; false when the requested file is not in the cache.
     bool PlayMspItem(const MspItem& item);
     // Plays one file; without fullPath, name is a path inside the sound cache. A relative
@@ -72,7 +81,6 @@ private:
     bool RefusedByNoSetting(Kind kind, const std::string& path) const;
     void StartExternal(const std::string& path, bool announce, bool midi);
     bool AskToStopPlayer();
-    std::string RemindSection() const;
 
     CZezConfig& m_config;
     SoundPlayer* m_sound = nullptr;

@@ -38,6 +38,9 @@ void CSessionInput::ScriptLog(std::string_view argument, bool append) {
         m_view.Log().ScriptBeginLog(argument);
     }
 }
+void CSessionInput::ScriptLogInInstallDir(std::string_view fileName, bool append) {
+    m_view.Log().ScriptOpenInInstallDir(fileName, append);
+}
 void CSessionInput::ScriptEndLog() {
     m_view.Log().ScriptEndLog();
 }

@@ -18,6 +18,7 @@ public:
     void AutoConnect() override;
     void AddToHistory(std::string_view text) override;
     void ScriptLog(std::string_view argument, bool append) override;
+    void ScriptLogInInstallDir(std::string_view fileName, bool append) override;
     void ScriptEndLog() override;
     void NavigateWebView(std::string_view address) override;
     void ResetTicCounter() override;

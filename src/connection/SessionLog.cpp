@@ -1,6 +1,10 @@
 #include "connection/SessionLog.h"
 
+#include "common/SafeFileName.h"
 #include "platform/UiHost.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -9,6 +13,8 @@ namespace {
 
 constexpr const char* ALREADY_LOGGING = "VozEvuz: Already logging to file.";
 constexpr const char* ERROR_CAPTION = "Error...";
+// As fopen creates a log: the umask decides.
+constexpr mode_t LOG_FILE_MODE = 0666;
 
 // The names strftime gives in the C locale, spelled out so that the file name does not
 // depend on the user's locale.
@@ -134,10 +140,39 @@ bool CSessionLog::ScriptOpen(std::string_view argument, bool append) {
     }
     const bool opened = append ? OpenAppendLog(path, false) : OpenLog(path, false);
     if (opened) {
-        m_ui.StatusLine(std::string("VozEvuz: Trigger ") + (append ? "appendlog" : "beginlog") +
-                        " as filename " + shownName + " ...");
+        ReportScriptOpen(shownName, append);
     }
     return opened;
+}
+
+void CSessionLog::ReportScriptOpen(std::string_view shownName, bool append) {
+    m_ui.StatusLine(std::string("VozEvuz: Trigger ") + (append ? "appendlog" : "beginlog") +
+                    " as filename " + std::string(shownName) + " ...");
+}
+
+bool CSessionLog::ScriptOpenInInstallDir(std::string_view fileName, bool append) {
+    if (IsOpen()) {
+        m_ui.StatusLine(ALREADY_LOGGING);
+        return false;
+    }
+    const std::filesystem::path folder = m_installDir ? m_installDir() : ".";
+    const int fd =
+        IsSafeFileName(fileName)
+            ? OpenInFolder(folder, fileName, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC),
+                           LOG_FILE_MODE)
+            : -1;
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, append ? "ab" : "wb");
+    if (file == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        m_ui.StatusLine("VozEvuz: Unable to open log file for writing.");
+        return false;
+    }
+    m_file = file;
+    m_path = folder / std::string(fileName);
+    ReportScriptOpen(fileName, append);
+    return true;
 }
 
 bool CSessionLog::ScriptBeginLog(std::string_view argument) {

@@ -53,6 +53,9 @@ public:
     // (or one that starts a new line) makes a name from the current time.
     bool ScriptBeginLog(std::string_view argument);
     bool ScriptAppendLog(std::string_view argument);
+    // The same for a name that came from server text: one plain file name, opened in the
+    // install directory and never through a symbolic link.
+    bool ScriptOpenInInstallDir(std::string_view fileName, bool append);
     void ScriptEndLog();
 
     // One completed screen line (repeats are the caller's to skip).
@@ -64,6 +67,7 @@ public:
 private:
     bool Open(const std::filesystem::path& path, bool interactive, bool append);
     bool ScriptOpen(std::string_view argument, bool append);
+    void ReportScriptOpen(std::string_view shownName, bool append);
     void Report(std::string_view box, std::string_view status, bool interactive);
 
     UiHost& m_ui;

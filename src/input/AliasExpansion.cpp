@@ -102,15 +102,16 @@ bool CCommandPipeline::ExpandAlias(std::string_view text, bool echo, bool litera
     const CaptureSlots slots = AliasCaptures(text.substr(wordEnd));
     // The alias may be renamed or deleted while it runs: expand a copy.
     const std::string aliasText = alias->text;
-    std::string out;
+    CMarkedText out;
     ++m_aliasDepth;
-    ExpandReaction(aliasText, out, &slots, literalArgs);
+    ExpandMarked(aliasText, out, &slots, literalArgs);
     --m_aliasDepth;
-    if (out.empty()) {
+    if (out.size() == 0) {
         return true;
     }
-    if (!TrySpeedwalk(out, echo)) {
-        m_session.SendLine(out, echo, true);
+    // Server text is sent as it stands, never walked.
+    if (out.AnyLiteral() || !TrySpeedwalk(out.text, echo)) {
+        m_session.SendLine(out.text, echo, true);
     }
     return true;
 }

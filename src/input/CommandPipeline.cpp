@@ -2,6 +2,7 @@
 
 #include "input/InputSession.h"
 #include "input/InputText.h"
+#include "input/MarkedText.h"
 #include "input/Speedwalk.h"
 #include "input/Variables.h"
 #include "platform/UiHost.h"
@@ -151,18 +152,22 @@ bool CCommandPipeline::ProcessCommand(std::string_view command, bool echo) {
     if (TrySpeedwalk(command, echo) || ExpandAlias(command, echo)) {
         return !m_budgetReported;
     }
-    std::string work = SubstituteVariables(command, m_config.vars);
-    if (!work.empty() && work[0] == '$' && !m_config.LocalIgnore) {
+    // A variable's server text is data here too: it never starts a command.
+    const CMarkedText substituted = SubstituteVariables(CMarkedText(command), m_config.vars);
+    if (substituted.Syntax(0) == '$' && !m_config.LocalIgnore) {
+        const std::string_view text = substituted.text;
         std::size_t end = 1;
-        while (end < work.size() && !IsBlank(work[end])) {
+        while (end < text.size() && !IsBlank(text[end])) {
             ++end;
         }
-        const std::string_view keyword = std::string_view(work).substr(1, end - 1);
+        const std::string_view keyword = text.substr(1, end - 1);
         ScriptState state;
-        RunScriptCommand(keyword, std::string_view(work).substr(end), state);
+        RunScriptCommand(
+            keyword, ScriptArgs{text.substr(end), std::string_view(substituted.marks).substr(end)},
+            state);
         return true;
     }
-    work = SubstituteNicks(std::move(work));
+    std::string work = SubstituteNicks(substituted.text);
     if (!m_session.IsConnected()) {
         ScreenLine("Not connected...");
         return false;
@@ -199,8 +204,12 @@ bool CCommandPipeline::TrySpeedwalk(std::string_view text, bool echo) {
     if (!m_config.Speedwalk || text.empty()) {
         return false;
     }
-    const std::optional<std::vector<SpeedwalkStep>> steps =
-        ParseSpeedwalk(SubstituteVariables(text, m_config.vars));
+    const CMarkedText substituted = SubstituteVariables(CMarkedText(text), m_config.vars);
+    // Server text in a variable is never taken for directions and counts.
+    if (substituted.AnyLiteral()) {
+        return false;
+    }
+    const std::optional<std::vector<SpeedwalkStep>> steps = ParseSpeedwalk(substituted.text);
     if (!steps) {
         return false;
     }

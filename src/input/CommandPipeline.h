@@ -99,7 +99,10 @@ private:
     bool IsSpamRepeat(std::string_view piece);
     // Runs a segment as often as its repeat prefix asks (capped); false once a send failed.
     bool RunRepeated(std::string& segment, bool echo);
-    void RunScriptStage(const CMarkedText& text, std::string& out);
+    // ExpandReaction keeping the marks of what is left to send.
+    void ExpandMarked(std::string_view text, CMarkedText& out, const CaptureSlots* captures,
+                      bool literalCaptures);
+    void RunScriptStage(const CMarkedText& text, CMarkedText& out);
     std::string SubstituteNicks(std::string text) const;
 
     CZezConfig& m_config;

@@ -25,6 +25,11 @@ public:
     virtual void ScriptLog(std::string_view /*argument*/, bool /*append*/) {
         ShowMessage("VozEvuz: Unable to open log file for writing.", false);
     }
+    // The same for a name that came from server text: fileName (checked to be one plain
+    // name) is opened in the install directory, never through a symbolic link.
+    virtual void ScriptLogInInstallDir(std::string_view /*fileName*/, bool /*append*/) {
+        ShowMessage("VozEvuz: Unable to open log file for writing.", false);
+    }
     virtual void ScriptEndLog() {}
 
     // The tic counter.

@@ -27,8 +27,23 @@ struct CMarkedText {
         marks.append(text.size() - before, literal ? 1 : 0);
     }
     void AppendFrom(const CMarkedText& from, std::size_t pos, std::size_t count) {
-        const std::size_t before = text.size();
-        AppendCut(text, std::string_view(from.text).substr(pos, count));
-        marks.append(std::string_view(from.marks).substr(pos, text.size() - before));
+        AppendMarked(std::string_view(from.text).substr(pos, count),
+                     std::string_view(from.marks).substr(pos, count));
     }
+    // Appends s with its marks (shorter marks, or none: the rest is not literal).
+    void AppendMarked(std::string_view s, std::string_view sMarks) {
+        const std::size_t before = text.size();
+        AppendCut(text, s);
+        const std::size_t added = text.size() - before;
+        const std::string_view kept = sMarks.substr(0, added);
+        marks.append(kept);
+        marks.append(added - kept.size(), 0);
+    }
+    bool AnyLiteral() const { return marks.find_first_not_of('\0') != std::string::npos; }
 };
+
+// The marks of a text, or an empty text when none is literal (how variables keep them).
+inline std::string CompactMarks(std::string_view marks) {
+    return marks.find_first_not_of('\0') == std::string_view::npos ? std::string()
+                                                                   : std::string(marks);
+}

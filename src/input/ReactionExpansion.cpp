@@ -12,8 +12,15 @@ void CCommandPipeline::ExpandReaction(std::string_view text, std::string& out,
 
 void CCommandPipeline::ExpandReaction(std::string_view text, std::string& out,
                                       const CaptureSlots* captures, bool literalCaptures) {
+    CMarkedText marked;
+    ExpandMarked(text, marked, captures, literalCaptures);
+    out = std::move(marked.text);
+}
+
+void CCommandPipeline::ExpandMarked(std::string_view text, CMarkedText& out,
+                                    const CaptureSlots* captures, bool literalCaptures) {
     const CWorkScope scope(*this);
-    out.clear();
+    out = CMarkedText();
     const char globChar = m_config.AliasGlobChar.empty() ? '\0' : m_config.AliasGlobChar[0];
     const CaptureSlots& slots = captures != nullptr ? *captures : m_triggerCaptures;
     const CMarkedText arguments = ExpandArguments(text, slots, globChar, literalCaptures);
@@ -26,7 +33,7 @@ void CCommandPipeline::ExpandReaction(std::string_view text, std::string& out,
     RunScriptStage(resolved, out);
 }
 
-void CCommandPipeline::RunScriptStage(const CMarkedText& text, std::string& out) {
+void CCommandPipeline::RunScriptStage(const CMarkedText& text, CMarkedText& out) {
     ScriptState state;
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -36,7 +43,7 @@ void CCommandPipeline::RunScriptStage(const CMarkedText& text, std::string& out)
             while (next < n && text.Syntax(next) != '$') {
                 ++next;
             }
-            AppendCut(out, std::string_view(text.text).substr(i, next - i));
+            out.AppendFrom(text, i, next - i);
             i = next;
             continue;
         }

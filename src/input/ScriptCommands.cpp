@@ -2,6 +2,7 @@
 
 #include "common/CommandFolder.h"
 #include "common/SafeFileName.h"
+#include "input/CommandFile.h"
 #include "input/CommandPipeline.h"
 #include "input/InputSession.h"
 #include "input/InputText.h"
@@ -31,6 +32,26 @@ std::string_view FirstLine(std::string_view text) {
 
 int Consume(const ScriptArgs& args) {
     return DefaultConsumption(args.text);
+}
+
+// The blanks the session log skips before a log name (a line end ends the argument).
+std::string_view SkipLogBlanks(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t\v\f");
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+// The schemes an address from server text may have (compared without regard to case).
+constexpr std::array<std::string_view, 4> WEB_SCHEMES = {"http://", "https://", "ftp://",
+                                                         "mailto:"};
+
+bool IsWebAddress(std::string_view target) {
+    for (const std::string_view scheme : WEB_SCHEMES) {
+        if (target.size() > scheme.size() &&
+            EqualsNoCase(target.substr(0, scheme.size()), scheme)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // --- flow, events, tic ----------------------------------------------------------------
@@ -127,7 +148,23 @@ template <bool Disable> int RunGroup(CCommandPipeline& p, const ScriptArgs& args
 // --- session log ----------------------------------------------------------------------
 
 template <bool Append> int RunLog(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
-    p.Session().ScriptLog(args.text, Append);
+    const std::string_view rest = SkipLogBlanks(args.text);
+    const std::string_view name = FirstLine(rest);
+    const std::size_t at = args.text.size() - rest.size();
+    const bool literal =
+        ScriptArgs{name, args.marks.substr(std::min(at, args.marks.size())).substr(0, name.size())}
+            .AnyLiteral();
+    if (!literal) {
+        p.Session().ScriptLog(args.text, Append);
+        return Consume(args);
+    }
+    // A name from the game is one plain file in the install directory, never a path.
+    if (!IsSafeFileName(name)) {
+        p.Status("VozEvuz: Not logging to " + std::string(name) +
+                 " from game text: only a plain file name in the install directory.");
+        return Consume(args);
+    }
+    p.Session().ScriptLogInInstallDir(name, Append);
     return Consume(args);
 }
 
@@ -170,8 +207,12 @@ int RunRcmd(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     }
     const std::filesystem::path folder = p.Config().InstallDir() / COMMAND_DIR;
     const std::string fileName = std::string(target) + COMMAND_EXT;
+    // Server text in the command must stay text in the copy that runs it.
+    const std::size_t at = args.text.size() - command.size();
+    const bool literal =
+        ScriptArgs{command, args.marks.substr(std::min(at, args.marks.size()))}.AnyLiteral();
     // The target may come from server text: a link in the folder must not redirect it.
-    if (!command_folder::WriteFile(folder, fileName, std::string(command) + '\n')) {
+    if (!command_folder::WriteFile(folder, fileName, command_file::Contents(command, literal))) {
         p.Status("Unable to open " + (folder / fileName).string() + " for writing.");
         return Consume(args);
     }
@@ -187,6 +228,15 @@ int RunUrl(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     // The address is one line: what follows it in a reaction is not part of it.
     const std::string target(FirstLine(rest));
     if (target.empty()) {
+        return Consume(args);
+    }
+    const std::size_t at = args.text.size() - rest.size();
+    const ScriptArgs targetArgs{
+        target, args.marks.substr(std::min(at, args.marks.size())).substr(0, target.size())};
+    // The game may only name web and mail addresses: never a program or file to open.
+    if (targetArgs.AnyLiteral() && !IsWebAddress(target)) {
+        p.Status("VozEvuz: Not launching " + target +
+                 " from game text: only http, https, ftp and mailto addresses.");
         return Consume(args);
     }
     if (p.Config().Url2WW && p.Config().WebWin) {

@@ -96,13 +96,33 @@ int RunVar(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     if (name.empty()) {
         return consumed;
     }
+    // rest is a tail of the argument: its marks are the tail of the argument's marks.
+    const std::size_t at = args.text.size() - rest.size();
+    const ScriptArgs value{rest, at < args.marks.size() ? args.marks.substr(at) : ""};
+    const auto literal = [&value](std::size_t i) {
+        return i < value.marks.size() && value.marks[i] != 0;
+    };
     std::optional<std::string> text;
+    std::string marks;
     int number = 0;
-    if (!rest.empty() && rest[0] == '"') {
-        const std::string_view value = rest.substr(1);
-        text = std::string(value.substr(0, std::min(value.find('"'), MAX_EXPANSION)));
+    if (!rest.empty() && rest[0] == '"' && !literal(0)) {
+        // Only a quote of the reaction's own closes the text: server text is all value.
+        std::size_t close = 1;
+        while (close < rest.size() && (rest[close] != '"' || literal(close))) {
+            ++close;
+        }
+        const std::size_t length = std::min(close - 1, MAX_EXPANSION);
+        text = std::string(rest.substr(1, length));
+        marks = CompactMarks(
+            value.marks.substr(std::min<std::size_t>(1, value.marks.size())).substr(0, length));
     } else if (!rest.empty() && IsDigit(rest[0])) {
         number = ParseDecimalWrapping(rest);
+    } else if (!rest.empty() && literal(0)) {
+        // Server text is a text value as it stands, to the end of its line: it would
+        // otherwise be sent on as a command line.
+        const std::size_t length = std::min(rest.find_first_of("\r\n"), rest.size());
+        text = std::string(rest.substr(0, std::min(length, MAX_EXPANSION)));
+        marks = CompactMarks(value.marks.substr(0, text->size()));
     } else {
         p.ScreenLine("Error: invalid args to $var");
         p.ScreenLine("Usage: $var <varname> \"<string value>\"");
@@ -112,7 +132,7 @@ int RunVar(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
     const std::string shown = text ? *text : std::to_string(number);
     UserVarRec* var = FindVariable(p.Config().vars, name);
     if (var == nullptr) {
-        SetVariable(p.Config().vars, name, text, number);
+        SetVariable(p.Config().vars, name, text, number, marks);
         p.DebugStatus("VozEvuz: New var added: " + name + " -> " + shown);
         return consumed;
     }
@@ -121,7 +141,7 @@ int RunVar(CCommandPipeline& p, const ScriptArgs& args, ScriptState&) {
         p.DebugStatus("VozEvuz: Existing var type mismatch, ignoring: " + name);
         return consumed;
     }
-    SetVariable(p.Config().vars, name, text, number);
+    SetVariable(p.Config().vars, name, text, number, marks);
     p.DebugStatus("VozEvuz: Existing var modification: " + name + " -> " + shown);
     return consumed;
 }

@@ -13,7 +13,7 @@ const UserVarRec* FindVariable(const UserVarList& vars, std::string_view name) {
 }
 
 void SetVariable(UserVarList& vars, std::string_view name, std::optional<std::string_view> text,
-                 int number) {
+                 int number, std::string_view marks) {
     UserVarRec* var = FindVariable(vars, name);
     if (var == nullptr) {
         vars.push_front(UserVarRec{});
@@ -23,9 +23,14 @@ void SetVariable(UserVarList& vars, std::string_view name, std::optional<std::st
     if (text) {
         var->type = UserVarRec::TYPE_STRING;
         var->strValue = std::string(*text);
+        var->marks = CompactMarks(marks.substr(0, text->size()));
+        if (!var->marks.empty()) {
+            var->marks.resize(text->size(), 0);
+        }
     } else {
         var->type = UserVarRec::TYPE_NUMERIC;
         var->numValue = number;
+        var->marks.clear();
     }
 }
 
@@ -73,7 +78,7 @@ CMarkedText SubstituteVariables(const CMarkedText& in, const UserVarList& vars) 
         } else if (var->type == UserVarRec::TYPE_NUMERIC) {
             out.Append(std::to_string(var->numValue), false);
         } else {
-            out.Append(var->strValue, false);
+            out.AppendMarked(var->strValue, var->marks);
         }
         i += run + nameLen;
     }

@@ -18,11 +18,13 @@ UserVarRec* FindVariable(UserVarList& vars, std::string_view name);
 const UserVarRec* FindVariable(const UserVarList& vars, std::string_view name);
 
 // Creates the variable at the head when it is missing; a text makes it a String variable,
-// no text a Numeric one holding number.
+// no text a Numeric one holding number. marks (parallel to text) tell which characters
+// came from server text; a new value always replaces the old marks.
 void SetVariable(UserVarList& vars, std::string_view name, std::optional<std::string_view> text,
-                 int number);
+                 int number, std::string_view marks = {});
 
 // The @name substitution, at most MAX_EXPANSION characters.
 std::string SubstituteVariables(std::string_view in, const UserVarList& vars);
-// The same on a marked text: a literal @ is never a reference.
+// The same on a marked text: a literal @ is never a reference, and a variable's server
+// text is inserted literal.
 CMarkedText SubstituteVariables(const CMarkedText& in, const UserVarList& vars);

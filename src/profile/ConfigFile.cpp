@@ -3,6 +3,7 @@
 #include "platform/UiHost.h"
 #include "profile/ProfileFileTable.h"
 #include "profile/ProfileText.h"
+#include "profile/VariableMarks.h"
 #include "profile/ZezConfig.h"
 
 #include <array>
@@ -232,6 +233,9 @@ void CZezConfig::LoadFile(ProfileFile file, const std::optional<std::filesystem:
         return;
     }
     const int count = ParseFile(file, *bytes);
+    if (!import && file == ProfileFile::Vars && m_settings != nullptr) {
+        variable_marks::Read(*m_settings, m_profileName, vars);
+    }
     if (!import) {
         if (count < 0) {
             m_unreadFiles.insert(file);
@@ -269,6 +273,10 @@ bool CZezConfig::SaveFile(ProfileFile file) {
     std::optional<std::string> bytes = FileBytes(file, &shortened);
     if (m_unreadFiles.contains(file)) {
         KeepUnreadFile(file);
+    }
+    if (file == ProfileFile::Vars && m_settings != nullptr) {
+        // Before the file: marks saved for a text the file does not get mark all of it.
+        variable_marks::Write(*m_settings, m_profileName, vars);
     }
     if (!bytes) {
         std::error_code error;

@@ -138,6 +138,10 @@ void CVariableListModel::Apply(const VariableFields& fields) {
     }
     var->type = fields.type == UserVarRec::TYPE_NUMERIC ? UserVarRec::TYPE_NUMERIC
                                                         : UserVarRec::TYPE_STRING;
+    // A value the user typed is the user's own: nothing of it is server text any more.
+    if (var->strValue != fields.value) {
+        var->marks.clear();
+    }
     var->strValue = fields.value;
     if (var->type == UserVarRec::TYPE_NUMERIC) {
         var->numValue = ParseDecimalWrapping(fields.value);

@@ -46,6 +46,7 @@ constexpr std::array SECTION_SUFFIXES = {
     "-SplitterPositions",
     "-StatFrameSettings",
     "-EventFrameSettings",
+    "-VarMarks",
 };
 
 // The lines of a text file, LF or CR LF, each cut to limit characters.

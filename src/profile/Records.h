@@ -100,6 +100,9 @@ struct UserVarRec {
     std::string name;
     std::string strValue;
     int numValue = 0;
+    // Parallel to strValue: non-zero where the character came from server text, which
+    // @name then inserts as data. Empty when no character did. Not part of vars.ndx.
+    std::string marks{};
 };
 
 struct StatletRec {

@@ -1,5 +1,6 @@
 #include "ui/ConfigSheet.h"
 
+#include "automation/SoundPlayback.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
 #include "ui/NumPadKeypad.h"
@@ -32,6 +33,8 @@ constexpr int SHEET_MIN_WIDTH = 680;
 constexpr int NUMBER_DIGITS = 9;
 // A number field is this many digits wide.
 constexpr int NUMBER_FIELD_CHARS = 8;
+// A key on the page of the sound settings.
+constexpr const char* SOUND_PAGE_KEY = "MSPActive";
 constexpr const char* PICTURE_FILTER = "Pictures (*.bmp *.png *.jpg *.jpeg *.gif);;All files (*)";
 
 bool IsToggle(SheetControl control) {
@@ -74,8 +77,31 @@ QWidget* CConfigSheet::Control(std::string_view key) const {
     return found == m_controls.end() ? nullptr : found->second;
 }
 
+void CConfigSheet::AddStopWarningOption(SettingsStore& store, std::string profile) {
+    QWidget* soundControl = Control(SOUND_PAGE_KEY);
+    QWidget* page = nullptr;
+    for (int i = 0; soundControl != nullptr && i < m_tabs->count(); ++i) {
+        if (m_tabs->widget(i)->isAncestorOf(soundControl)) {
+            page = m_tabs->widget(i);
+        }
+    }
+    auto* column = page != nullptr ? qobject_cast<QVBoxLayout*>(page->layout()) : nullptr;
+    if (column == nullptr) {
+        return;
+    }
+    m_store = &store;
+    m_profile = std::move(profile);
+    m_stopWarning = new QCheckBox(QStringLiteral("Warn before stopping the sound player."), page);
+    m_stopWarning->setChecked(CSoundPlayback::StopWarningOn(store, m_profile));
+    // Above the stretch that closes the page.
+    column->insertWidget(column->count() - 1, m_stopWarning);
+}
+
 void CConfigSheet::accept() {
     if (m_model.Accept(m_config, m_ui)) {
+        if (m_stopWarning != nullptr) {
+            CSoundPlayback::SetStopWarning(*m_store, m_profile, m_stopWarning->isChecked());
+        }
         QDialog::accept();
     }
 }

@@ -12,6 +12,8 @@
 class CNumPadKeypad;
 class CZezConfig;
 class QBoxLayout;
+class QCheckBox;
+class SettingsStore;
 class QFormLayout;
 class QTabWidget;
 class UiHost;
@@ -29,6 +31,11 @@ public:
     // The widget that edits a key: a check box, a radio button or a line edit.
     QWidget* Control(std::string_view key) const;
     CNumPadKeypad* Keypad() const { return m_keypad; }
+
+    // Adds the profile's warning before the sound player is ended (SSRemind, kept in the
+    // settings store rather than zez.cfg) to the page of the sound settings; OK stores it.
+    void AddStopWarningOption(SettingsStore& store, std::string profile);
+    QCheckBox* StopWarningBox() const { return m_stopWarning; }
 
     void accept() override;
 
@@ -54,5 +61,8 @@ private:
     CConfigSheetModel m_model;
     QTabWidget* m_tabs = nullptr;
     CNumPadKeypad* m_keypad = nullptr;
+    QCheckBox* m_stopWarning = nullptr;
+    SettingsStore* m_store = nullptr;
+    std::string m_profile;
     std::map<std::string, QWidget*, std::less<>> m_controls;
 };

@@ -14,6 +14,7 @@
 #include "ui/RemoteCommand.h"
 #include "ui/RouteFrame.h"
 #include "ui/StatWindow.h"
+#include "ui/StopSoundWarning.h"
 #include "ui/TickerWindow.h"
 #include "ui/WebWindow.h"
 
@@ -84,6 +85,11 @@ CMainFrame::CMainFrame(CChildView& view, CZezConfig& config, CQtUiHost& ui,
     BuildAuxWindows();
     BuildMenus();
 
+    // The warning before the sound player is ended offers not to ask again.
+    m_view.SoundPlayback().SetAskStop([this](std::string_view text, std::string_view caption) {
+        return AskStopSoundWarning(this, text, caption);
+    });
+
     CTicCounter& tic = m_view.Timers().Tic();
     m_ticButton->setText(FromCoreText(tic.Caption()));
     tic.SetCaptionHook(
@@ -140,6 +146,7 @@ void CMainFrame::BuildAuxWindows() {
 CMainFrame::~CMainFrame() {
     m_view.SetObserver(nullptr);
     m_view.Timers().SetEventsProcessedHook(nullptr);
+    m_view.SoundPlayback().SetAskStop(nullptr);
     CTicCounter& tic = m_view.Timers().Tic();
     tic.SetCaptionHook(nullptr);
     tic.SetFocusHook(nullptr);
@@ -389,8 +396,9 @@ void CMainFrame::SetInstances(CQtInstances* instances) {
 
 bool CMainFrame::ReceiveRemoteCommand() {
     std::string refused;
+    bool literal = false;
     const std::optional<std::string> text =
-        remote_command::Take(m_config.InstallDir(), m_config.ProfileName(), &refused);
+        remote_command::Take(m_config.InstallDir(), m_config.ProfileName(), &refused, &literal);
     if (!refused.empty() && !m_commandRefusalShown) {
         m_commandRefusalShown = true;
         m_ui.StatusLine("Ignored ZezCmd file " + refused);
@@ -399,6 +407,11 @@ bool CMainFrame::ReceiveRemoteCommand() {
         return false;
     }
     m_ui.StatusLine("Received ZezCmd: " + *text);
+    if (literal) {
+        // Game text from the other copy is sent as it stands; the user's typing stays.
+        m_view.SendLine(*text, true, false);
+        return true;
+    }
     // The user's unsent text makes way for the command.
     m_view.InputLine().SetText(*text);
     m_input->Refresh();

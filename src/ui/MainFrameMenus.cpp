@@ -235,6 +235,8 @@ void CMainFrame::BuildOptionsMenu() {
         CActivitySoundsDialog dialog(m_config, m_view.Input().Sound(), this);
         dialog.exec();
     });
+    options->addAction(QStringLiteral("&Stop sound"), this,
+                       [this] { m_view.SoundPlayback().StopSound(false); });
     options->addSeparator();
     options->addAction(QStringLiteral("&Info..."), this, &CMainFrame::ShowInfo);
     m_screen->SetOptionsMenu(options);

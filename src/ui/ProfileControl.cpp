@@ -228,6 +228,7 @@ void CProfileControl::ApplySessionSettings() {
 
 void CProfileControl::EditConfiguration() {
     CConfigSheet sheet(m_config, m_ui, &m_frame);
+    sheet.AddStopWarningOption(m_store, m_config.ProfileName());
     if (sheet.exec() != QDialog::Accepted) {
         return;
     }

@@ -27,8 +27,10 @@ bool Send(const std::filesystem::path& installDir, std::string_view profile, std
 
 // This copy's command, if its file exists: the first line (at most TEXT_MAX characters),
 // the file deleted before the command is handed on, so it runs at most once. A file that
-// is not safe to run is left alone, and refused (when given) tells why.
+// is not safe to run is left alone, and refused (when given) tells why. A file marked as
+// server text (input/CommandFile.h) gives the line after the mark, and literal (when
+// given) tells that it is to be sent as plain text.
 std::optional<std::string> Take(const std::filesystem::path& installDir, std::string_view profile,
-                                std::string* refused = nullptr);
+                                std::string* refused = nullptr, bool* literal = nullptr);
 
 } // namespace remote_command

@@ -169,6 +169,30 @@ TEST_F(LogFixture, ScriptCommandsNameTheFile) {
     EXPECT_EQ(ui.status.back(), "VozEvuz: Already logging to file.");
 }
 
+TEST_F(LogFixture, GameNamedLogsStayInTheInstallDirectory) {
+    const std::string begun = "VozEvuz: Trigger beginlog as filename game.log ...";
+    ASSERT_TRUE(log.ScriptOpenInInstallDir("game.log", false));
+    log.WriteLine("a");
+    log.CloseLog();
+    ASSERT_TRUE(log.ScriptOpenInInstallDir("game.log", true));
+    log.WriteLine("b");
+    EXPECT_FALSE(log.ScriptOpenInInstallDir("other.log", false));
+    log.CloseLog();
+    EXPECT_EQ(Read(dir / "game.log"), "a\r\nb\r\n");
+    EXPECT_EQ(ui.status, (Lines{begun, "VozEvuz: Trigger appendlog as filename game.log ...",
+                                "VozEvuz: Already logging to file."}));
+
+    // A link planted in its place, or a name that is a path, opens nothing.
+    fs::create_symlink(dir / "target", dir / "link.log");
+    for (const char* name : {"link.log", "../x.log", "sub/x.log", ""}) {
+        ui.status.clear();
+        EXPECT_FALSE(log.ScriptOpenInInstallDir(name, false)) << name;
+        EXPECT_EQ(ui.status, Lines{"VozEvuz: Unable to open log file for writing."}) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "target"));
+    EXPECT_FALSE(log.IsOpen());
+}
+
 TEST_F(LogFixture, SessionLogsEveryRowOnceWithItsOwnLines) {
     CZezConfig config;
     CPollEventLoop loop{true};

@@ -41,6 +41,10 @@ public:
     void ScriptLog(std::string_view argument, bool append) override {
         calls.push_back((append ? "appendlog:" : "beginlog:") + std::string(argument));
     }
+    void ScriptLogInInstallDir(std::string_view fileName, bool append) override {
+        calls.push_back((append ? "appendlog in install dir:" : "beginlog in install dir:") +
+                        std::string(fileName));
+    }
     void ScriptEndLog() override { calls.emplace_back("endlog"); }
     void ResetTicCounter() override { calls.emplace_back("ticreset"); }
     void StopTicCounter() override { calls.emplace_back("ticstop"); }

@@ -2,6 +2,8 @@
 
 #include "SessionFixture.h"
 #include "common/RecordingUiHost.h"
+#include "input/CommandFile.h"
+#include "input/CommandFile.h"
 #include "platform/qt/QtInstances.h"
 #include "ui/InputLineWidget.h"
 #include "ui/RemoteCommand.h"
@@ -98,4 +100,27 @@ void CRemoteCommandTest::UnsafeCommandFileIsLeftAloneWithOneStatusLine() {
     QCOMPARE(refusals(), 1);
     QVERIFY(std::filesystem::is_symlink(file));
     QVERIFY(receiver.sink.written.empty());
+}
+
+void CRemoteCommandTest::GameTextIsSentAsItStands() {
+    CSessionWindowFixture receiver("beta");
+    CQtInstances receiverInstances(receiver.config.InstallDir());
+    QVERIFY(receiverInstances.ClaimProfile("beta"));
+    receiver.frame->SetInstances(&receiverInstances);
+    CQtInstances senderInstances(receiver.config.InstallDir());
+    QVERIFY(senderInstances.ClaimProfile("alpha"));
+    QTest::keyClicks(receiver.frame->InputLine(), QStringLiteral("half typed"));
+    receiver.config.aliases.push_front(AliasRec{"say", "shout %0"});
+
+    const std::filesystem::path installDir = receiver.config.InstallDir();
+    std::filesystem::create_directories(installDir / "cmdtmp");
+    std::ofstream(remote_command::CommandFilePath(installDir, "beta"), std::ios::binary)
+        << command_file::Contents("say $bell*$2 x\nsecond", true);
+    senderInstances.SignalCommand();
+
+    // No alias, script command, split or repeat; the user's typing stays.
+    QTRY_COMPARE(QString::fromStdString(receiver.sink.written), QStringLiteral("say $bell*$2 x\n"));
+    QVERIFY(receiver.statusLines.contains(QStringLiteral("Received ZezCmd: say $bell*$2 x")));
+    QCOMPARE(receiver.frame->InputLine()->ShownText(), QStringLiteral("half typed"));
+    QVERIFY(!std::filesystem::exists(remote_command::CommandFilePath(installDir, "beta")));
 }

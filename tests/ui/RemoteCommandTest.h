@@ -10,4 +10,5 @@ private slots:
     void CommandReachesTheCopyOfItsProfile();
     void OnlyTheFirstLineUpToTheLimitIsTaken();
     void UnsafeCommandFileIsLeftAloneWithOneStatusLine();
+    void GameTextIsSentAsItStands();
 };

@@ -13,6 +13,7 @@
 #include "RemoteCommandTest.h"
 #include "RouteWindowsTest.h"
 #include "SettingsDialogsTest.h"
+#include "StopSoundTest.h"
 #include "WebWindowTest.h"
 #include "ui/WebWindow.h"
 
@@ -38,11 +39,13 @@ int main(int argc, char* argv[]) {
     CRouteWindowsTest routeWindows;
     CWebWindowTest webWindow;
     CGamePanelsTest gamePanels;
+    CStopSoundTest stopSound;
     int failures = 0;
     for (QObject* test : std::initializer_list<QObject*>{
              &eventLoop, &screenWidget, &inputLine, &mainFrame, &remoteCommand, &profileWizard,
              &profileControl, &listDialogs, &configSheet, &auxWindows, &motdWindow,
-             &settingsDialogs, &automationDialogs, &routeWindows, &webWindow, &gamePanels}) {
+             &settingsDialogs, &automationDialogs, &routeWindows, &webWindow, &gamePanels,
+             &stopSound}) {
         failures += QTest::qExec(test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

@@ -163,6 +163,7 @@ CReplaySession::CReplaySession(std::ostream& out, bool bench, bool network)
     m_view->SetObserver(this);
     m_view->Input().SetShell(this);
     m_config.SetUiHost(static_cast<UiHost*>(this));
+    m_config.SetSettingsStore(&m_settings);
     if (!m_network) {
         m_peer = std::make_unique<CReplayPeer>();
         m_view->SetDialer(m_peer->Dialer());

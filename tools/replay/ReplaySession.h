@@ -7,6 +7,7 @@
 #include "motd/MotdClient.h"
 #include "motd/MotdNotice.h"
 #include "platform/ByteSink.h"
+#include "platform/MemorySettingsStore.h"
 #include "platform/PollEventLoop.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
@@ -185,6 +186,8 @@ private:
     bool m_traceLines = false;
     std::uint64_t m_bytesReceived = 0;
     std::deque<std::string> m_answers;
+    // The per-user settings of this run (what the profile keeps outside its folder).
+    CMemorySettingsStore m_settings;
     CZezConfig m_config;
     CPollEventLoop m_loop;
     std::unique_ptr<CReplayPeer> m_peer;
