@@ -110,6 +110,7 @@ last=0
 for ((tick = 0; ; tick++)); do
   kill -0 "$client" 2>/dev/null || break
   now=$(rss "$client")
+  now=${now:-0} # a process that has just ended has no VmRSS line
   if [ "$now" != 0 ]; then
     last=$now
     [ "$tick" -lt 4 ] || [ "$first" != 0 ] || first=$now

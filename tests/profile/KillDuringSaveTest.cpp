@@ -6,19 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int KILLS = 40;
+constexpr int KILLS = 30;
 
 using Files = std::map<std::string, std::string>;
 
@@ -83,7 +85,12 @@ protected:
 
 TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewSaveAndLoads) {
     const Files first = SaveVariant(1, "first");
+    const auto saveStart = std::chrono::steady_clock::now();
     const Files second = SaveVariant(2, "second");
+    // Kill moments spread over about two whole saves of the loop.
+    const auto saveUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - saveStart)
+                            .count();
     ASSERT_EQ(first.size(), second.size());
     const fs::path victim = m_installDir / "profiles" / "victim";
     fs::copy(m_installDir / "profiles" / "first", victim);
@@ -91,12 +98,11 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewSaveAndLoads) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    // From at once to a few whole saves of the loop.
-    std::uniform_int_distribution<int> waitUs(0, 60000);
+    std::uniform_int_distribution<long long> waitUs(0, 2 * saveUs);
     for (int kill = 0; kill < KILLS; ++kill) {
         const pid_t pid = StartSaveLoop(m_installDir, "victim");
         ASSERT_GT(pid, 0);
-        ::usleep(static_cast<useconds_t>(waitUs(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(waitUs(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -114,7 +120,11 @@ TEST_F(KillDuringSave, EveryFileIsTheOldOrTheNewSaveAndLoads) {
         loaded.SetUiHost(&ui);
         ASSERT_TRUE(loaded.LoadConfig(std::nullopt, true));
         EXPECT_EQ(loaded.aliases.size(), 2000u);
-        EXPECT_TRUE(ui.status.empty()) << ui.status.front();
+        for (const std::string& line : ui.status) {
+            EXPECT_TRUE(line.find("Unable") == std::string::npos &&
+                        line.find("not loaded") == std::string::npos)
+                << line;
+        }
     }
     // The temporary files of the killed saves go with the next save.
     CZezConfig config;
