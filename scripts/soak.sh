@@ -20,7 +20,9 @@ for tool in "$standin" "$replay" "$danted"; do
   [ -x "$tool" ] || { echo "soak: $tool is missing" >&2; exit 1; }
 done
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# A small quarantine: with the default 256 MB of freed blocks held back, the resident
+# figures would show the sanitizer's holding rather than the client's memory.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:quarantine_size_mb=8}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
 
