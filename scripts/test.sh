@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the AddressSanitizer and
-# UndefinedBehaviorSanitizer build, a short run of each fuzz target, and the format check.
+# UndefinedBehaviorSanitizer build with a short soak, a short run of each fuzz target, and
+# the format check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +31,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 ctest --test-dir build/asan --output-on-failure -j "$JOBS" | tee -a "$log"
+
+echo "== soak (a short run; scripts/soak.sh 1000 for the long one)"
+BUILD=build/asan scripts/soak.sh "${SOAK_CYCLES:-20}"
 
 echo "== fuzzing (${FUZZ_SECONDS}s in all)"
 mapfile -t fuzzers < build/asan/fuzzers.txt

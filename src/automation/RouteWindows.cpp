@@ -1,5 +1,7 @@
 #include "automation/RouteWindows.h"
 
+#include "common/VisibleText.h"
+
 #include <optional>
 
 namespace {
@@ -41,7 +43,7 @@ void CRouteWindows::WriteLine(int window, std::string_view text) {
     // Every handed-over row is logged, a repeated one (a completed prompt) again.
     while (std::optional<ScreenRecord> record = half.screen.PopRecord()) {
         if (record->kind == SR_LINE && half.log.is_open()) {
-            half.log << record->text << '\n';
+            half.log << WithVisibleControls(record->text) << '\n';
             half.log.flush();
         }
     }

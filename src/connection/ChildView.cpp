@@ -1,5 +1,7 @@
 #include "connection/ChildView.h"
 
+#include "common/WrapInt.h"
+
 #include "automation/Automation.h"
 #include "automation/RouteWindows.h"
 #include "connection/MccpPump.h"
@@ -167,7 +169,7 @@ void CChildView::OnConnectResult(bool success, int error) {
         }
         return;
     }
-    m_config.MudCons += 1;
+    m_config.MudCons = WrapAdd(m_config.MudCons, 1);
     const int fd = m_pSocket->Fd();
     tcp::SetNonBlocking(fd, true);
     m_loop.WatchSocket(

@@ -1,6 +1,7 @@
 #include "connection/SessionLog.h"
 
 #include "common/SafeFileName.h"
+#include "common/VisibleText.h"
 #include "platform/UiHost.h"
 
 #include <fcntl.h>
@@ -193,7 +194,8 @@ void CSessionLog::WriteLine(std::string_view text) {
         return;
     }
     // Write errors are not reported; each line is flushed so that a crash loses nothing.
-    std::fwrite(text.data(), 1, text.size(), m_file);
+    const std::string shown = WithVisibleControls(text);
+    std::fwrite(shown.data(), 1, shown.size(), m_file);
     std::fputs(LINE_END, m_file);
     std::fflush(m_file);
 }

@@ -1,7 +1,10 @@
 #include "platform/MemorySettingsStore.h"
 
+#include "common/LocalFile.h"
+
 #include <charconv>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 std::optional<int> SettingsStore::GetInt(std::string_view section, std::string_view name) const {
@@ -81,7 +84,9 @@ void CMemorySettingsStore::RemoveSection(std::string_view section) {
 }
 
 void CMemorySettingsStore::Load() {
-    std::ifstream in(m_iniFile, std::ios::binary);
+    // A file that is refused (not a regular file, or far too large) gives empty settings,
+    // as a missing one does.
+    std::istringstream in(ReadLocalFile(m_iniFile).value_or(""));
     std::string line;
     std::string section;
     while (std::getline(in, line)) {

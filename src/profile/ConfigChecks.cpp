@@ -2,6 +2,7 @@
 // the user's credentials.
 #include "platform/Tcp.h"
 #include "platform/UiHost.h"
+#include "profile/ScrollLimit.h"
 #include "profile/ZezConfig.h"
 
 namespace {
@@ -29,6 +30,12 @@ bool CZezConfig::ValidateConfig() {
     }
     if (ScrollLines.empty()) {
         Box("You must enter the scrollback buffer size.", ERROR_CAPTION);
+        return false;
+    }
+    if (AsInt(ScrollLines) > MAX_SCROLL_LINES) {
+        Box("The scrollback buffer size can be at most " + std::to_string(MAX_SCROLL_LINES) +
+                " lines.",
+            ERROR_CAPTION);
         return false;
     }
     if (InbufLines.empty()) {

@@ -4,6 +4,7 @@
 #include "profile/ProfileFileTable.h"
 #include "profile/ProfileText.h"
 #include "profile/VariableMarks.h"
+#include "profile/ScrollLimit.h"
 #include "profile/ZezConfig.h"
 
 #include <array>
@@ -123,6 +124,9 @@ void CZezConfig::ParseConfigBytes(std::string_view bytes) {
             pos = remembered;
         }
     }
+    if (AsInt(ScrollLines) > MAX_SCROLL_LINES) {
+        ScrollLines = std::to_string(MAX_SCROLL_LINES);
+    }
     if (SavePassword == 0) {
         // "NotSaved" is a marker, never a password.
         Password.clear();
@@ -158,13 +162,15 @@ bool CZezConfig::SaveConfig(const std::optional<std::filesystem::path>& path) {
 
 bool CZezConfig::LoadConfig(const std::optional<std::filesystem::path>& path, bool loadLists) {
     const std::filesystem::path source = path ? *path : ProfilePath(CONFIG_FILE_NAME);
-    const std::optional<std::string> bytes = ReadFileBytes(source);
+    LocalFileProblem problem = LocalFileProblem::None;
+    const std::optional<std::string> bytes = ReadFileBytes(source, &problem);
     if (!path) {
         std::error_code error;
         m_configUnread = !bytes && std::filesystem::exists(source, error);
     }
     if (!bytes) {
-        Status("Unable to open config file for reading.");
+        const std::string refused = RefusedFileMessage(source.filename().string(), problem);
+        Status(refused.empty() ? "Unable to open config file for reading." : refused);
         if (loadLists && !path) {
             // None of the profile's files was read: saving must not replace them.
             for (const ProfileFile file : ProfileFileLoadOrder()) {
@@ -222,10 +228,12 @@ void CZezConfig::LoadFile(ProfileFile file, const std::optional<std::filesystem:
         ClearFile(file);
     }
     const std::filesystem::path full = import ? *path : ProfilePath(ProfileFileName(file));
-    const std::optional<std::string> bytes = ReadFileBytes(full);
+    LocalFileProblem problem = LocalFileProblem::None;
+    const std::optional<std::string> bytes = ReadFileBytes(full, &problem);
     if (!bytes) {
-        Status("Unable to open " + (import ? full.filename().string() : ProfileFileName(file)) +
-               " for reading.");
+        const std::string name = import ? full.filename().string() : ProfileFileName(file);
+        const std::string refused = RefusedFileMessage(name, problem);
+        Status(refused.empty() ? "Unable to open " + name + " for reading." : refused);
         std::error_code error;
         if (!import && std::filesystem::exists(full, error)) {
             m_unreadFiles.insert(file);

@@ -1,12 +1,16 @@
 #include "profile/ProfileText.h"
 
+#include "common/CharClass.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,20 +39,9 @@ std::string ToDiskText(std::string_view text) {
     return bytes;
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
+                                         LocalFileProblem* problem) {
+    return ReadLocalFile(path, problem);
 }
 
 namespace {
@@ -98,6 +91,45 @@ void NarrowMode(const std::filesystem::path& path, unsigned mode) {
     ::close(fd);
 }
 
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".tmp";
+}
+
+// The process id in a temporary file's name, prefix then "<pid>-<count>"; 0 for any
+// other name.
+pid_t TemporaryOwner(std::string_view name, std::string_view prefix) {
+    const auto allDigits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c); });
+    };
+    if (!name.starts_with(prefix)) {
+        return 0;
+    }
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !allDigits(name.substr(0, dash)) ||
+        !allDigits(name.substr(dash + 1))) {
+        return 0;
+    }
+    pid_t pid = 0;
+    const bool parsed = std::from_chars(name.data(), name.data() + dash, pid).ec == std::errc();
+    return parsed ? pid : 0;
+}
+
+// A save killed half way leaves its temporary file; the next save of the same file
+// removes those whose process is gone.
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            const std::filesystem::path& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const pid_t owner = TemporaryOwner(entry.path().filename().string(), prefix);
+        if (owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH) {
+            ::unlink(entry.path().c_str());
+        }
+    }
+}
+
 } // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode) {
@@ -111,8 +143,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) +
-                         "-" + std::to_string(counter++));
+        temp = folder / (TemporaryPrefix(path) + std::to_string(::getpid()) + "-" +
+                         std::to_string(counter++));
         // O_EXCL: never write through a file or link someone else put there.
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) {
@@ -128,6 +160,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         ::unlink(temp.c_str());
         return false;
     }
+    RemoveStaleTemporaries(folder, path);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LocalFile.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -14,8 +16,10 @@ std::string FromDiskText(std::string_view bytes);
 // Text as written to disk: every LF becomes CR LF.
 std::string ToDiskText(std::string_view text);
 
-// The whole file, or nullopt when it cannot be opened.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// The whole file, or nullopt when it cannot be opened or is refused (not a regular file,
+// or above MAX_LOCAL_FILE_BYTES; problem tells which).
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
+                                         LocalFileProblem* problem = nullptr);
 
 // Replaces the file with bytes through a temporary file in the same directory, so a
 // failure never leaves a half-written file. mode: the permissions of a new file

@@ -2,6 +2,7 @@
 
 #include "platform/ReplySink.h"
 #include "platform/UiHost.h"
+#include "profile/ScrollLimit.h"
 #include "profile/ZezConfig.h"
 #include "screen/ScreenListener.h"
 #include "screen/TelnetCodes.h"
@@ -20,8 +21,6 @@ constexpr std::uint8_t SMILEY_TEXT = '*';
 constexpr std::uint8_t PREVIOUS_RESET = ' ';
 // Rows given to a screen that receives text before anyone built its buffer.
 constexpr int FALLBACK_ROWS = 255;
-// A scrollback larger than this is not built: every row costs 660 bytes.
-constexpr int MAX_SCROLL_LINES = 1000000;
 constexpr int MIN_SCROLL_LINES = 10;
 
 // Bytes that belong to a printable run: LF, VT, FF, CR and 28 .. 254. Everything else

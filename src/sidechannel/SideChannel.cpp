@@ -1,5 +1,6 @@
 #include "sidechannel/SideChannel.h"
 
+#include "common/LocalFile.h"
 #include "common/WrapInt.h"
 #include "platform/Tcp.h"
 #include "profile/ZezConfig.h"
@@ -8,7 +9,7 @@
 #include "sidechannel/SideChannelHost.h"
 
 #include <chrono>
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -295,11 +296,15 @@ void CSideChannel::CloseEditor() {
 }
 
 void CSideChannel::LoadHelpIndex() {
-    std::ifstream in(m_config.ProfilePath("help.ndx"), std::ios::binary);
-    if (!in) {
-        Status("Unable to open help.ndx for reading.");
+    LocalFileProblem problem = LocalFileProblem::None;
+    const std::optional<std::string> bytes =
+        ReadLocalFile(m_config.ProfilePath("help.ndx"), &problem);
+    if (!bytes) {
+        const std::string refused = RefusedFileMessage("help.ndx", problem);
+        Status(refused.empty() ? "Unable to open help.ndx for reading." : refused);
         return;
     }
+    std::istringstream in(*bytes);
     m_panels.helpTopics.clear();
     std::string line;
     while (std::getline(in, line)) {

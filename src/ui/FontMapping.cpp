@@ -16,6 +16,13 @@ constexpr std::uint8_t FAMILY_SWISS = 0x20;
 constexpr std::uint8_t FAMILY_MODERN = 0x30;
 constexpr std::int32_t WEIGHT_MIN = 1;
 constexpr std::int32_t WEIGHT_MAX = 1000;
+// A stored height beyond this is a damaged record, not a size text is read in; it is
+// also what keeps the cell-height arithmetic below far from overflowing.
+constexpr std::int64_t MAX_PIXEL_SIZE = 400;
+
+int PixelSize(std::int64_t pixels) {
+    return static_cast<int>(std::clamp<std::int64_t>(pixels, 1, MAX_PIXEL_SIZE));
+}
 
 QFont DefaultFont() {
     QFont font(QString::fromLatin1(font_mapping::DEFAULT_FAMILY), font_mapping::DEFAULT_POINTS);
@@ -43,14 +50,14 @@ QFont ToQFont(const FontSpec& spec) {
         font.setStyleHint(QFont::SansSerif);
     }
     if (spec.height < 0) {
-        font.setPixelSize(-spec.height);
+        font.setPixelSize(PixelSize(-std::int64_t{spec.height}));
     } else if (spec.height > 0) {
         // A cell height: find the character size whose line is that tall.
-        font.setPixelSize(spec.height);
+        const int cell = PixelSize(spec.height);
+        font.setPixelSize(cell);
         const double line = QFontMetricsF(font).height();
         if (line > 0) {
-            font.setPixelSize(
-                std::max(1, static_cast<int>(std::lround(spec.height * spec.height / line))));
+            font.setPixelSize(PixelSize(std::llround(static_cast<double>(cell) * cell / line)));
         }
     } else {
         font.setPointSize(DEFAULT_POINTS);

@@ -1,6 +1,7 @@
 // The Edit commands of the screen: copy, paste and send, save, clear.
 #include "ui/MudScreenWidget.h"
 
+#include "common/VisibleText.h"
 #include "platform/UiHost.h"
 #include "screen/MudScreen.h"
 
@@ -34,7 +35,7 @@ void CMudScreenWidget::CopySelection() {
         m_ui.MessageBox(NOTHING_SELECTED, ERROR_CAPTION);
         return;
     }
-    const std::string text = m_screen.SelectedText();
+    const std::string text = WithVisibleControls(m_screen.SelectedText());
     QGuiApplication::clipboard()->setText(
         QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
@@ -71,7 +72,7 @@ void CMudScreenWidget::SaveSelection() {
     }
     // Rows are written as selected, CR LF between them; a failed write leaves any old
     // file as it was.
-    const std::string text = m_screen.SelectedText();
+    const std::string text = WithVisibleControls(m_screen.SelectedText());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) !=

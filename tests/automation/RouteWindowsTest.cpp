@@ -78,6 +78,17 @@ TEST_F(RouteWindows, LogHoldsCompletedRowsAndAPromptCompletedLaterTwice) {
     EXPECT_EQ(ReadFile(file), "one\nHP: \nHP: 100\n");
 }
 
+TEST_F(RouteWindows, LogShowsEightBitControlsAsAStandIn) {
+    const auto file = folder / "upper.log";
+    ASSERT_TRUE(routes.StartLog(1, file));
+    routes.WriteLine(1, "x\x9b"
+                        "31m\x85y\r\n");
+    routes.StopLog(1);
+    EXPECT_EQ(ReadFile(file), "x?31m?y\n");
+    EXPECT_EQ(routes.Screen(1).RowString(0), "x\x9b"
+                                             "31m\x85y"); // the screen keeps the bytes
+}
+
 TEST_F(RouteWindows, StartingALogTruncatesAndAnUnopenableFileLeavesNoLog) {
     const auto file = folder / "upper.log";
     std::ofstream(file) << "old text\n";

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -61,6 +62,16 @@ TEST(Connection, ConnectsReceivesAndSends) {
     s.view.Connect();
     // The message lands on the prompt row, as received text would.
     EXPECT_EQ(s.Screen().back(), "Password: !VozEvuz: Already connected.");
+}
+
+TEST(Connection, ConnectionCountWrapsAtItsTop) {
+    // zez.cfg may hold any count: the next connect wraps it (the information dialog reads
+    // the counters as unsigned).
+    LoopbackServer server;
+    Session s;
+    s.config.MudCons = INT_MAX;
+    s.ConnectTo(server);
+    EXPECT_EQ(s.config.MudCons, INT_MIN);
 }
 
 TEST(Connection, MissingOrBadAddressAsksForOne) {

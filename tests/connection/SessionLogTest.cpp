@@ -210,4 +210,17 @@ TEST_F(LogFixture, SessionLogsEveryRowOnceWithItsOwnLines) {
     EXPECT_EQ(Read(file), "hello\r\nVozEvuz: Not connected...\r\nprompt> \r\n");
 }
 
+TEST_F(LogFixture, EightBitControlsAreLoggedAsAStandIn) {
+    CZezConfig config;
+    CPollEventLoop loop{true};
+    CChildView view(config, ui, loop);
+    const fs::path file = dir / "session.log";
+    ASSERT_TRUE(view.Log().OpenLog(file, false));
+    // 0x9b is CSI to a terminal that reads the log; the bytes around the range stay.
+    view.ProcessIncomingText("a\x9b"
+                             "2J\x80\x9f\x7f\xa0\xfe\r\n");
+    view.Log().CloseLog();
+    EXPECT_EQ(Read(file), "a?2J??\x7f\xa0\xfe\r\n");
+}
+
 } // namespace

@@ -19,6 +19,9 @@ TEST(ValidateConfig, ReportsTheFirstMissingSetting) {
          "You must enter a password. | Error..."},
         {"scrollback size", [](CZezConfig& c) { c.ScrollLines.clear(); },
          "You must enter the scrollback buffer size. | Error..."},
+        {"largest scrollback", [](CZezConfig& c) { c.ScrollLines = "50000"; }, nullptr},
+        {"scrollback above the limit", [](CZezConfig& c) { c.ScrollLines = "50001"; },
+         "The scrollback buffer size can be at most 50000 lines. | Error..."},
         {"input buffer size", [](CZezConfig& c) { c.InbufLines.clear(); },
          "You must enter the input buffer size. | Error..."},
     };

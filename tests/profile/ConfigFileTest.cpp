@@ -178,6 +178,15 @@ TEST(ZezConfigFile, ResetToDefaultsLeavesTheUnresetKeys) {
     EXPECT_EQ(config.Password, "");
 }
 
+TEST(ZezConfigFile, ScrollbackAboveTheLimitIsClampedOnLoad) {
+    for (const auto& [stored, loaded] : {std::pair{"50000", "50000"}, std::pair{"50001", "50000"},
+                                         std::pair{"1000000", "50000"}, std::pair{"20", "20"}}) {
+        CZezConfig config;
+        config.ParseConfigBytes(std::string("ScrollLines:") + stored);
+        EXPECT_EQ(config.ScrollLines, loaded) << stored;
+    }
+}
+
 TEST_F(ProfileTest, SaveConfigCreatesZezCfgForItsOwnerOnly) {
     m_config.Password = "secret";
     ASSERT_TRUE(m_config.SaveConfig());

@@ -1,6 +1,8 @@
 // Saving and loading whole profiles through the profile directory.
 #include "ProfileFixture.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 // A profile with something in every list and table, texts over several lines included.
@@ -273,6 +275,38 @@ TEST_F(ProfileTest, UnreadableZezCfgIsKeptAsBak) {
     EXPECT_TRUE(other.SaveConfig());
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("zez.cfg.bak")));
     EXPECT_EQ(ReadRaw("zez.cfg.bak/inside"), before);
+}
+
+TEST_F(ProfileTest, OddListFilesAreRefusedAndTheRestOfTheProfileLoads) {
+    namespace fs = std::filesystem;
+    Fill(m_config);
+    ASSERT_TRUE(m_config.SaveConfig());
+    // A FIFO would block the read, /dev/zero never ends, a huge (sparse) file fills memory.
+    fs::remove(PathOf("alias.ndx"));
+    ASSERT_EQ(::mkfifo(PathOf("alias.ndx").c_str(), 0600), 0);
+    fs::remove(PathOf("trigs.ndx"));
+    fs::create_symlink("/dev/zero", PathOf("trigs.ndx"));
+    fs::resize_file(PathOf("events.ndx"), MAX_LOCAL_FILE_BYTES + 1);
+
+    CZezConfig other;
+    Bind(other);
+    m_ui.status.clear();
+    ASSERT_TRUE(other.LoadConfig(std::nullopt, true));
+    EXPECT_TRUE(other.aliases.empty());
+    EXPECT_TRUE(other.triggers.empty());
+    EXPECT_TRUE(other.events.empty());
+    EXPECT_EQ(other.triggerGroups.size(), m_config.triggerGroups.size());
+    for (const char* message : {"alias.ndx is not a regular file: not loaded.",
+                                "trigs.ndx is not a regular file: not loaded.",
+                                "events.ndx is larger than 16 MiB: not loaded."}) {
+        EXPECT_NE(std::find(m_ui.status.begin(), m_ui.status.end(), message), m_ui.status.end())
+            << message;
+    }
+    // Saving sets the refused files aside rather than writing through them.
+    ASSERT_TRUE(other.SaveConfig());
+    EXPECT_TRUE(fs::is_fifo(PathOf("alias.ndx.bak")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("trigs.ndx.bak")));
+    EXPECT_EQ(fs::file_size(PathOf("events.ndx.bak")), MAX_LOCAL_FILE_BYTES + 1);
 }
 
 TEST_F(ProfileTest, ListFileThatCannotBeWrittenIsReported) {

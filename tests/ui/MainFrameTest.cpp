@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -240,6 +241,12 @@ void CMainFrameTest::FontsMapBothWays() {
     // A cell height gives a font whose lines are that tall.
     spec.height = 20;
     QCOMPARE(QFontMetrics(font_mapping::ToQFont(spec)).height(), 20);
+    // Damaged records: heights whose negation or square overflows are held to the range.
+    for (const std::int32_t height : {INT_MIN, -INT_MAX, 46341, INT_MAX}) {
+        spec.height = height;
+        const int pixels = font_mapping::ToQFont(spec).pixelSize();
+        QVERIFY2(pixels >= 1 && pixels <= 400, qPrintable(QString::number(height)));
+    }
 }
 
 void CMainFrameTest::SettingsStoresKeepSectionsOfValues() {

@@ -135,6 +135,24 @@ void CMudScreenWidgetTest::DragSelectsAcrossRowsAndCopiesWithOneLineBreak() {
     QVERIFY(!f.screen->m_hasSelection);
 }
 
+void CMudScreenWidgetTest::EightBitControlsAreCopiedAsAStandIn() {
+    CScreenWindowFixture f;
+    f.Feed("a\x9b"
+           "31mb\x85\xa0\r\n");
+    f.widget->SelectAll();
+    f.widget->CopySelection();
+    QCOMPARE(QGuiApplication::clipboard()->text().left(7), QStringLiteral("a?31mb?"));
+    QCOMPARE(QGuiApplication::clipboard()->text().at(7), QChar(0xa0));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.txt");
+    f.widget->SetSaveFileChooser([&] { return path; });
+    f.widget->SaveSelection();
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().startsWith("a?31mb?\xa0"));
+}
+
 void CMudScreenWidgetTest::CommandsWithoutASelectionSayNothingIsSelected() {
     CScreenWindowFixture f;
     f.Feed("some text\r\n");

@@ -9,6 +9,7 @@ private slots:
     void PaintsCellsInTheirResolvedColors();
     void PerCellModeDrawsSmileysAndHilites();
     void DragSelectsAcrossRowsAndCopiesWithOneLineBreak();
+    void EightBitControlsAreCopiedAsAStandIn();
     void CommandsWithoutASelectionSayNothingIsSelected();
     void PasteAndSelectedTextGoStraightToTheServer();
     void TypedCharactersAreSentOneByOne();
