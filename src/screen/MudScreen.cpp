@@ -359,25 +359,21 @@ int CMudScreen::PutText(const std::vector<std::uint8_t>& source, std::size_t sta
                         std::size_t count) {
     const bool appendCR = m_config.AppendCR != 0;
     const bool smileys = m_config.Smileys != 0;
-    const bool autoWrap = m_config.AutoWrap != 0;
     int scrolled = 0;
+    // The byte before, for smileys: it carries over line ends that do not return the cursor.
     std::uint8_t previous = PREVIOUS_RESET;
-    // The cursor row's cells, looked up again only when a new line moves the cursor.
-    std::uint8_t* rowText = RowText(m_bufRow);
-    std::uint32_t* rowAttr = RowAttr(m_bufRow);
-    const auto newLine = [&] {
-        scrolled += NewLine();
-        rowText = RowText(m_bufRow);
-        rowAttr = RowAttr(m_bufRow);
-    };
-    for (std::size_t i = start; i < start + count; ++i) {
-        const std::uint8_t byte = source[i];
+    const std::uint8_t* const data = source.data();
+    const std::size_t end = start + count;
+    std::size_t i = start;
+    while (i < end) {
+        const std::uint8_t byte = data[i];
         if (byte == LF) {
-            newLine();
+            scrolled += NewLine();
             if (appendCR) {
                 m_bufCol = m_cursorCol = 0;
                 previous = PREVIOUS_RESET;
             }
+            ++i;
             continue;
         }
         if (byte == CR) {
@@ -385,9 +381,77 @@ int CMudScreen::PutText(const std::vector<std::uint8_t>& source, std::size_t sta
                 m_bufCol = m_cursorCol = 0;
                 previous = PREVIOUS_RESET;
             }
+            ++i;
             continue;
         }
-        const std::uint32_t smiley = smileys ? SmileyFor(previous, byte) : 0;
+        // The run of cells up to the next line end goes into the row at once.
+        std::size_t runEnd = i + 1;
+        while (runEnd < end && data[runEnd] != LF && data[runEnd] != CR) {
+            ++runEnd;
+        }
+        scrolled += smileys ? PutCellsWithSmileys(data + i, runEnd - i, previous)
+                            : PutCells(data + i, runEnd - i);
+        i = runEnd;
+    }
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateRow(m_cursorRow);
+    }
+    return scrolled;
+}
+
+// Writes a run of shown bytes (no line ends) at the cursor, wrapping as the page asks.
+// Past the last buffer column every further byte lands in that column.
+int CMudScreen::PutCells(const std::uint8_t* bytes, std::size_t count) {
+    const bool autoWrap = m_config.AutoWrap != 0;
+    int scrolled = 0;
+    while (count > 0) {
+        // A wrap follows the byte that brings the cursor to the page's last column.
+        std::size_t n = count;
+        bool wraps = false;
+        if (autoWrap) {
+            const std::size_t untilWrap =
+                static_cast<std::size_t>(std::max(VisCols - 1 - m_cursorCol, 1));
+            if (untilWrap <= n) {
+                n = untilWrap;
+                wraps = true;
+            }
+        }
+        std::uint8_t* rowText = RowText(m_bufRow);
+        std::uint32_t* rowAttr = RowAttr(m_bufRow);
+        const std::size_t room = static_cast<std::size_t>(NumCols - 1 - m_bufCol);
+        const std::size_t advancing = std::min(n, room);
+        std::memcpy(rowText + m_bufCol, bytes, advancing);
+        std::fill_n(rowAttr + m_bufCol, advancing, m_curAttr);
+        m_bufCol += static_cast<int>(advancing);
+        if (n > advancing) {
+            rowText[m_bufCol] = bytes[n - 1];
+            rowAttr[m_bufCol] = m_curAttr;
+        }
+        if (wraps) {
+            scrolled += NewLine();
+            m_bufCol = m_cursorCol = 0;
+        } else {
+            // Without a wrap the cursor stops at the buffer's last column.
+            const std::size_t moved = static_cast<std::size_t>(m_cursorCol) + n;
+            m_cursorCol = static_cast<int>(
+                autoWrap ? moved : std::min(moved, static_cast<std::size_t>(NumCols - 1)));
+        }
+        bytes += n;
+        count -= n;
+    }
+    return scrolled;
+}
+
+// The same with smileys: a smiley's two bytes become one cell, so each byte is looked at.
+int CMudScreen::PutCellsWithSmileys(const std::uint8_t* bytes, std::size_t count,
+                                    std::uint8_t& previous) {
+    const bool autoWrap = m_config.AutoWrap != 0;
+    int scrolled = 0;
+    std::uint8_t* rowText = RowText(m_bufRow);
+    std::uint32_t* rowAttr = RowAttr(m_bufRow);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t byte = bytes[i];
+        const std::uint32_t smiley = SmileyFor(previous, byte);
         if (smiley != 0) {
             m_bufCol = std::max(m_bufCol - 1, 0);
             rowText[m_bufCol] = SMILEY_TEXT;
@@ -401,15 +465,14 @@ int CMudScreen::PutText(const std::vector<std::uint8_t>& source, std::size_t sta
         m_cursorCol += 1;
         if (m_cursorCol >= VisCols - 1) {
             if (autoWrap) {
-                newLine();
+                scrolled += NewLine();
+                rowText = RowText(m_bufRow);
+                rowAttr = RowAttr(m_bufRow);
                 m_bufCol = m_cursorCol = 0;
             } else {
                 m_cursorCol = std::min(m_cursorCol, NumCols - 1);
             }
         }
-    }
-    if (m_listener != nullptr) {
-        m_listener->ScreenInvalidateRow(m_cursorRow);
     }
     return scrolled;
 }
@@ -469,14 +532,13 @@ void CMudScreen::CompleteLine(int row) {
     if (row < 0 || row >= NumRows || RowText(row)[0] == 0) {
         return;
     }
-    ScreenRecord record{SR_LINE, std::string(RowString(row)), 0};
+    const std::string_view text = RowString(row);
+    ScreenRecord& record = m_records.emplace_back(ScreenRecord{SR_LINE, std::string(text), 0});
     if (row == m_lastCompletedRow) {
         record.flags |= SR_FLAG_REPEATED;
     } else {
         m_lastCompletedRow = row;
     }
-    m_records.push_back(std::move(record));
-    const std::string_view text = RowString(row);
     if (FindHilite(text)) {
         RowAttr(row)[0] |= ATTR_HILITE;
     }

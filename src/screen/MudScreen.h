@@ -211,6 +211,8 @@ private:
     unsigned ParseBuffer();
     void EndParse();
     int PutText(const std::vector<std::uint8_t>& source, std::size_t start, std::size_t count);
+    int PutCells(const std::uint8_t* bytes, std::size_t count);
+    int PutCellsWithSmileys(const std::uint8_t* bytes, std::size_t count, std::uint8_t& previous);
     int NewLine();
     void AdvanceRow(int count);
     void CompleteLine(int row);
