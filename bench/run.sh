@@ -103,4 +103,5 @@ for kind in "${kinds[@]}"; do
       "$(awk -v k="$rss" 'BEGIN { if (k ~ /^[0-9]+$/) printf "%.0f", k / 1024; else print "?" }')"
   done
 done
-echo "zlib inflate alone: $(field "$inflate" inflate_mb_s) MB/s"
+echo "zlib inflate alone: $(field "$inflate" inflate_mb_s) MB/s;" \
+  "the client's MCCP decoder alone: $(field "$inflate" mccp_decode_mb_s) MB/s"
