@@ -9,6 +9,11 @@ key=value pairs, and closes the connection.
 
   flood_server.py --port P [--lines N] [--mccp] [--ready FILE] [--pid-file FILE]
 
+With --keys (a shell command that types --typed and Enter into the client) the command is
+run once during the flood and the time from starting it to the typed line's arrival is
+reported: how long the client keeps a key press waiting during a flood, plus the key
+tool's own start-up.
+
 With --pid-file (the client's process id, written before it connects) the client's own
 processor time over the same span is reported too: on a busy machine it says more than
 the wall time does.
@@ -17,7 +22,9 @@ the wall time does.
 import argparse
 import os
 import socket
+import subprocess
 import sys
+import threading
 import time
 import zlib
 
@@ -46,15 +53,25 @@ def compress(data):
     return z.compress(data) + z.flush(zlib.Z_SYNC_FLUSH)
 
 
-def read_until(conn, pattern, deadline):
+def read_until(conn, pattern, deadline, watch=None):
+    """Reads until pattern arrives; watch (bytes, [time]) gets the time its bytes arrived."""
     seen = b""
-    while pattern not in seen:
+    while pattern not in seen or (watch is not None and not watch[1]):
         conn.settimeout(max(deadline - time.monotonic(), 0.01))
         chunk = conn.recv(65536)
         if not chunk:
             raise SystemExit("client closed the connection")
         seen += chunk
+        if watch is not None and not watch[1] and watch[0] in seen:
+            watch[1].append(time.perf_counter())
     return seen
+
+
+def press_keys(command, delay, pressed):
+    """Runs the key-press command once the flood has run for delay seconds."""
+    time.sleep(delay)
+    pressed.append(time.perf_counter())
+    subprocess.run(command, shell=True, check=False)
 
 
 def cpu_seconds(pid):
@@ -111,9 +128,16 @@ def serve(args):
             pid = int(f.read().strip())
     cpu_start = cpu_seconds(pid)
     start = time.perf_counter()
-    conn.sendall(payload)
-    read_until(conn, bytes([IAC, WONT, TTYPE]), deadline)
+    # The flood goes out from a thread of its own, so that the answers are read meanwhile.
+    sender = threading.Thread(target=conn.sendall, args=(payload,))
+    sender.start()
+    pressed, typed = [], [args.typed.encode() + b"\n", []]
+    if args.keys:
+        threading.Thread(target=press_keys, args=(args.keys, args.key_delay, pressed),
+                         daemon=True).start()
+    read_until(conn, bytes([IAC, WONT, TTYPE]), deadline, typed if args.keys else None)
     took = time.perf_counter() - start
+    sender.join()
     cpu_end = cpu_seconds(pid)
     conn.close()
     line = "lines=%d bytes=%d seconds=%.3f lines_per_s=%.0f mb_per_s=%.1f" % (
@@ -121,6 +145,11 @@ def serve(args):
     if cpu_start is not None and cpu_end is not None:
         cpu = max(cpu_end - cpu_start, 0.01)
         line += " client_cpu_s=%.2f cpu_lines_per_s=%.0f" % (cpu, args.lines / cpu)
+    if args.keys:
+        if pressed and typed[1]:
+            line += " typed_line_ms=%.0f" % ((typed[1][0] - pressed[0]) * 1000)
+        else:
+            line += " typed_line_ms=none"
     print(line)
 
 
@@ -132,6 +161,11 @@ def main():
     parser.add_argument("--write-stream")
     parser.add_argument("--ready")
     parser.add_argument("--pid-file")
+    # A shell command that types TYPED and Enter into the client, run once during the flood:
+    # the time from running it to the typed line's arrival is reported.
+    parser.add_argument("--keys")
+    parser.add_argument("--typed", default="ping")
+    parser.add_argument("--key-delay", type=float, default=0.5)
     parser.add_argument("--timeout", type=float, default=120)
     args = parser.parse_args()
     if args.write_stream:

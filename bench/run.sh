@@ -41,16 +41,23 @@ make_profile() { # home port mccp
   printf 'bench\n' >"$home/profiles.cfg"
 }
 
-# Starts the flood server, runs CLIENT... against it, prints "RESULT peak_rss_kb=N".
-run_one() { # mccp client-kind
-  local mccp=$1 kind=$2 port home out
+# Types "ping" and Enter into the window's input line.
+keys='w=$(xdotool search --onlyvisible --class dezuzivoz | head -1);
+  xdotool windowfocus --sync "$w" type --delay 0 ping; xdotool key Return'
+
+# Starts the flood server, runs the client against it, prints the server's figures and
+# the client's peak RSS. With typing on, a line is typed into the window during the flood.
+run_one() { # mccp client-kind [lines typing]
+  local mccp=$1 kind=$2 count=${3:-$lines} typing=${4:-} port home out
   port=$(free_port)
-  home="$work/$kind-$mccp"
+  home="$work/$kind-$mccp-$count"
   make_profile "$home" "$port" "$mccp"
-  out="$work/server-$kind-$mccp"
+  out="$work/server-$kind-$mccp-$count"
+  rm -f "$out.ready"
   local flags=()
   [ "$mccp" = 1 ] && flags+=(--mccp)
-  python3 bench/flood_server.py --port "$port" --lines "$lines" --ready "$out.ready" \
+  [ -n "$typing" ] && flags+=(--keys "$keys" --key-delay "$typing")
+  python3 bench/flood_server.py --port "$port" --lines "$count" --ready "$out.ready" \
     --pid-file "$out.pid" "${flags[@]}" >"$out" &
   local server=$!
   pids+=("$server")
@@ -103,5 +110,12 @@ for kind in "${kinds[@]}"; do
       "$(awk -v k="$rss" 'BEGIN { if (k ~ /^[0-9]+$/) printf "%.0f", k / 1024; else print "?" }')"
   done
 done
+if [[ " ${kinds[*]} " == *" window "* ]] && command -v xdotool >/dev/null; then
+  # The key tool's own time, with nothing arriving, and then during a long flood.
+  busy=$(field "$(run_one 0 window $((lines * 5)) 1)" typed_line_ms)
+  idle=$(field "$(run_one 0 window 10 0.5)" typed_line_ms)
+  echo "a line typed into the window reaches the server in $busy ms during a flood" \
+    "of $((lines * 5)) lines, $idle ms with nothing arriving (the key tool's own time)"
+fi
 echo "zlib inflate alone: $(field "$inflate" inflate_mb_s) MB/s;" \
   "the client's MCCP decoder alone: $(field "$inflate" mccp_decode_mb_s) MB/s"
