@@ -7,7 +7,7 @@ client's answer to that DO. With --mccp the flood travels in an MCCP v2 stream (
 with IAC WILL COMPRESS2 and started once the client agrees). Prints one line of
 key=value pairs, and closes the connection.
 
-  flood_server.py --port P [--lines N] [--mccp] [--ready FILE] [--pid-file FILE]
+  flood_server.py --port P [--lines N] [--repeat R] [--mccp] [--ready FILE] [--pid-file FILE]
 
 With --keys (a shell command that types --typed and Enter into the client) the command is
 run once during the flood and the time from starting it to the typed line's arrival is
@@ -118,6 +118,8 @@ def serve(args):
     conn.setblocking(True)
     payload = data + answer_end
     if args.mccp:
+        if args.repeat != 1:
+            raise SystemExit("--repeat works without --mccp only")
         conn.sendall(bytes([IAC, WILL, COMPRESS2]))
         read_until(conn, bytes([IAC, DO, COMPRESS2]), deadline)
         conn.sendall(bytes([IAC, SB, COMPRESS2, IAC, SE]))
@@ -129,7 +131,12 @@ def serve(args):
     cpu_start = cpu_seconds(pid)
     start = time.perf_counter()
     # The flood goes out from a thread of its own, so that the answers are read meanwhile.
-    sender = threading.Thread(target=conn.sendall, args=(payload,))
+    # With --repeat the same lines go out that many times, as a flood too large to hold.
+    def send():
+        for _ in range(args.repeat - 1):
+            conn.sendall(data)
+        conn.sendall(payload)
+    sender = threading.Thread(target=send)
     sender.start()
     pressed, typed = [], [args.typed.encode() + b"\n", []]
     if args.keys:
@@ -140,11 +147,12 @@ def serve(args):
     sender.join()
     cpu_end = cpu_seconds(pid)
     conn.close()
+    lines, size = args.lines * args.repeat, len(data) * args.repeat
     line = "lines=%d bytes=%d seconds=%.3f lines_per_s=%.0f mb_per_s=%.1f" % (
-        args.lines, len(data), took, args.lines / took, len(data) / took / 1e6)
+        lines, size, took, lines / took, size / took / 1e6)
     if cpu_start is not None and cpu_end is not None:
         cpu = max(cpu_end - cpu_start, 0.01)
-        line += " client_cpu_s=%.2f cpu_lines_per_s=%.0f" % (cpu, args.lines / cpu)
+        line += " client_cpu_s=%.2f cpu_lines_per_s=%.0f" % (cpu, lines / cpu)
     if args.keys:
         if pressed and typed[1]:
             line += " typed_line_ms=%.0f" % ((typed[1][0] - pressed[0]) * 1000)
@@ -158,6 +166,7 @@ def main():
     parser.add_argument("--port", type=int)
     parser.add_argument("--lines", type=int, default=200000)
     parser.add_argument("--mccp", action="store_true")
+    parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--write-stream")
     parser.add_argument("--ready")
     parser.add_argument("--pid-file")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The receive path's speed: one flood of coloured lines over a real loopback socket,
 # timed by the flood server from its first byte to the client's answer to the telnet DO
-# that follows the flood. Runs the headless runner and the window (under Xvfb when there
-# is no display), each with and without MCCP, and prints one table, with zlib's own
-# inflate speed on the same stream and each client's peak RSS.
+# that follows the flood. Runs the headless runner (with the profile's defaults, and with
+# MSP off so that no automation looks at the lines) and the window (under Xvfb when there
+# is no display), each with and without MCCP, and prints one table with each client's
+# processor time and peak RSS; then the time a line typed into the window takes during a
+# flood, and zlib's own inflate speed and the client's MCCP decoder's on the same stream.
 #
 #   bench/run.sh [LINES]          (default 200000; BUILD=build/release)
 set -euo pipefail
@@ -31,12 +33,14 @@ free_port() {
   echo "$port"
 }
 
-# A profile that logs in to PORT by itself, with MCCP on or off.
-make_profile() { # home port mccp
-  local home=$1
+# A profile that logs in to PORT by itself, with MCCP on or off; "nomsp" also turns the
+# MSP tags off, so that nothing of the automation looks at the lines.
+make_profile() { # home port mccp [nomsp]
+  local home=$1 msp=1
+  [ "${4:-}" = nomsp ] && msp=0
   mkdir -p "$home/profiles/bench" "$home/binary" "$home/text" "$home/cmdtmp" "$home/objids"
-  printf 'set IpAddress "127.0.0.1"\nset IpPort %s\nset AutoTermCheck 1\nset Username "bench"\nset Password "bench"\nset MCCP2 %s\nsave\n' \
-    "$2" "$3" >"$home/make.scn"
+  printf 'set IpAddress "127.0.0.1"\nset IpPort %s\nset AutoTermCheck 1\nset Username "bench"\nset Password "bench"\nset MCCP2 %s\nset MSPActive %s\nsave\n' \
+    "$2" "$3" "$msp" >"$home/make.scn"
   "$replay" --install-dir "$home" --profile bench "$home/make.scn" >/dev/null
   printf 'bench\n' >"$home/profiles.cfg"
 }
@@ -51,7 +55,7 @@ run_one() { # mccp client-kind [lines typing]
   local mccp=$1 kind=$2 count=${3:-$lines} typing=${4:-} port home out
   port=$(free_port)
   home="$work/$kind-$mccp-$count"
-  make_profile "$home" "$port" "$mccp"
+  make_profile "$home" "$port" "$mccp" "$([ "$kind" = headless-nomsp ] && echo nomsp)"
   out="$work/server-$kind-$mccp-$count"
   rm -f "$out.ready"
   local flags=()
@@ -62,7 +66,7 @@ run_one() { # mccp client-kind [lines typing]
   local server=$!
   pids+=("$server")
   while [ ! -e "$out.ready" ]; do sleep 0.05; done
-  if [ "$kind" = headless ]; then
+  if [ "$kind" != window ]; then
     printf 'autoconnect\nwait 600\n' >"$home/run.scn"
     "$replay" --network --bench --install-dir "$home" --profile bench "$home/run.scn" \
       >/dev/null 2>&1 &
@@ -88,7 +92,7 @@ field() { # line key
 python3 bench/flood_server.py --lines "$lines" --write-stream "$work/stream.z"
 inflate=$("$build/bench/inflate_bench" "$work/stream.z")
 
-kinds=(headless)
+kinds=(headless headless-nomsp)
 if [ -x "$window" ]; then
   if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${BENCH_IN_XVFB:-}" ]; then
     command -v xvfb-run >/dev/null && exec env BENCH_IN_XVFB=1 \
@@ -98,12 +102,12 @@ if [ -x "$window" ]; then
 fi
 
 echo "flood: $lines lines, $(field "$inflate" inflated_mb) MB ($(field "$inflate" compressed_mb) MB compressed)"
-printf '%-10s %-5s %12s %9s %8s %10s %16s %12s\n' client mccp lines/s MB/s seconds client_cpu lines/cpu_second peak_RSS_MB
+printf '%-15s %-5s %12s %9s %8s %10s %16s %12s\n' client mccp lines/s MB/s seconds client_cpu lines/cpu_second peak_RSS_MB
 for kind in "${kinds[@]}"; do
   for mccp in 0 1; do
     result=$(run_one "$mccp" "$kind")
     rss=$(field "$result" peak_rss_kb)
-    printf '%-10s %-5s %12s %9s %8s %10s %16s %12s\n' "$kind" \
+    printf '%-15s %-5s %12s %9s %8s %10s %16s %12s\n' "$kind" \
       "$([ "$mccp" = 1 ] && echo on || echo off)" "$(field "$result" lines_per_s)" \
       "$(field "$result" mb_per_s)" "$(field "$result" seconds)" "$(field "$result" client_cpu_s)" \
       "$(field "$result" cpu_lines_per_s)" \
