@@ -34,6 +34,19 @@ constexpr std::array<bool, 256> MakePrintableTable() {
 }
 constexpr std::array<bool, 256> PRINTABLE = MakePrintableTable();
 
+// Bytes that take a cell: the printable ones but the line ends; and, for this client's own
+// text, every byte but the line ends.
+constexpr std::array<bool, 256> MakeCellTable(bool printableOnly) {
+    std::array<bool, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        table[static_cast<std::size_t>(b)] =
+            b != LF && b != CR && (!printableOnly || PRINTABLE[static_cast<std::size_t>(b)]);
+    }
+    return table;
+}
+constexpr std::array<bool, 256> RECEIVED_CELL = MakeCellTable(true);
+constexpr std::array<bool, 256> LOCAL_CELL = MakeCellTable(false);
+
 // The smiley a byte makes together with the byte before it, or 0.
 std::uint32_t SmileyFor(std::uint8_t previous, std::uint8_t byte) {
     if (previous == ';') {
@@ -263,13 +276,10 @@ unsigned CMudScreen::ParseBuffer() {
     std::size_t pos = SkipDroppedSequence(0);
     // The length is read again on every step: a reply sent from a handler may add text.
     while (pos < m_pending.size()) {
-        std::size_t stop = pos;
-        while (stop < m_pending.size() && PRINTABLE[m_pending[stop]]) {
-            ++stop;
-        }
-        if (stop > pos) {
-            scrolled += PutText(m_pending, pos, stop - pos);
-        }
+        const std::size_t stop =
+            PRINTABLE[m_pending[pos]]
+                ? PutRun(m_pending, pos, m_pending.size(), RECEIVED_CELL, scrolled)
+                : pos;
         if (stop >= m_pending.size()) {
             pos = stop;
             break;
@@ -357,37 +367,112 @@ void CMudScreen::EndOfParseScroll(int scrolledRows) {
 
 int CMudScreen::PutText(const std::vector<std::uint8_t>& source, std::size_t start,
                         std::size_t count) {
+    int scrolled = 0;
+    PutRun(source, start, start + count, LOCAL_CELL, scrolled);
+    return scrolled;
+}
+
+// Writes cells and line ends from start until a byte that is neither (or end) and returns
+// where it stopped; the cursor row is repainted once at the end. Positions are looked up
+// in source afresh after each new line, which may let text be added to it.
+std::size_t CMudScreen::PutRun(const std::vector<std::uint8_t>& source, std::size_t start,
+                               std::size_t end, const std::array<bool, 256>& isCell,
+                               int& scrolled) {
     const bool appendCR = m_config.AppendCR != 0;
     const bool smileys = m_config.Smileys != 0;
-    const bool autoWrap = m_config.AutoWrap != 0;
-    int scrolled = 0;
+    // The byte before, for smileys: it carries over line ends that do not return the cursor.
     std::uint8_t previous = PREVIOUS_RESET;
-    // The cursor row's cells, looked up again only when a new line moves the cursor.
-    std::uint8_t* rowText = RowText(m_bufRow);
-    std::uint32_t* rowAttr = RowAttr(m_bufRow);
-    const auto newLine = [&] {
-        scrolled += NewLine();
-        rowText = RowText(m_bufRow);
-        rowAttr = RowAttr(m_bufRow);
-    };
-    for (std::size_t i = start; i < start + count; ++i) {
+    std::size_t i = start;
+    while (i < end) {
+        // The run of cells up to the next line end goes into the row at once.
+        std::size_t runEnd = i;
+        while (runEnd < end && isCell[source[runEnd]]) {
+            ++runEnd;
+        }
+        if (runEnd > i) {
+            scrolled += smileys ? PutCellsWithSmileys(source, i, runEnd - i, previous)
+                                : PutCells(source, i, runEnd - i);
+            i = runEnd;
+            continue;
+        }
         const std::uint8_t byte = source[i];
         if (byte == LF) {
-            newLine();
+            scrolled += NewLine();
             if (appendCR) {
                 m_bufCol = m_cursorCol = 0;
                 previous = PREVIOUS_RESET;
             }
-            continue;
-        }
-        if (byte == CR) {
+        } else if (byte == CR) {
             if (!appendCR) {
                 m_bufCol = m_cursorCol = 0;
                 previous = PREVIOUS_RESET;
             }
-            continue;
+        } else {
+            break;
         }
-        const std::uint32_t smiley = smileys ? SmileyFor(previous, byte) : 0;
+        ++i;
+    }
+    if (m_listener != nullptr) {
+        m_listener->ScreenInvalidateRow(m_cursorRow);
+    }
+    return i;
+}
+
+// Writes a run of shown bytes (no line ends) at the cursor, wrapping as the page asks.
+// Past the last buffer column every further byte lands in that column.
+int CMudScreen::PutCells(const std::vector<std::uint8_t>& source, std::size_t at,
+                         std::size_t count) {
+    const bool autoWrap = m_config.AutoWrap != 0;
+    int scrolled = 0;
+    while (count > 0) {
+        // A wrap follows the byte that brings the cursor to the page's last column.
+        std::size_t n = count;
+        bool wraps = false;
+        if (autoWrap) {
+            const std::size_t untilWrap =
+                static_cast<std::size_t>(std::max(VisCols - 1 - m_cursorCol, 1));
+            if (untilWrap <= n) {
+                n = untilWrap;
+                wraps = true;
+            }
+        }
+        const std::uint8_t* bytes = source.data() + at;
+        std::uint8_t* rowText = RowText(m_bufRow);
+        std::uint32_t* rowAttr = RowAttr(m_bufRow);
+        const std::size_t room = static_cast<std::size_t>(NumCols - 1 - m_bufCol);
+        const std::size_t advancing = std::min(n, room);
+        std::memcpy(rowText + m_bufCol, bytes, advancing);
+        std::fill_n(rowAttr + m_bufCol, advancing, m_curAttr);
+        m_bufCol += static_cast<int>(advancing);
+        if (n > advancing) {
+            rowText[m_bufCol] = bytes[n - 1];
+            rowAttr[m_bufCol] = m_curAttr;
+        }
+        if (wraps) {
+            scrolled += NewLine();
+            m_bufCol = m_cursorCol = 0;
+        } else {
+            // Without a wrap the cursor stops at the buffer's last column.
+            const std::size_t moved = static_cast<std::size_t>(m_cursorCol) + n;
+            m_cursorCol = static_cast<int>(
+                autoWrap ? moved : std::min(moved, static_cast<std::size_t>(NumCols - 1)));
+        }
+        at += n;
+        count -= n;
+    }
+    return scrolled;
+}
+
+// The same with smileys: a smiley's two bytes become one cell, so each byte is looked at.
+int CMudScreen::PutCellsWithSmileys(const std::vector<std::uint8_t>& source, std::size_t at,
+                                    std::size_t count, std::uint8_t& previous) {
+    const bool autoWrap = m_config.AutoWrap != 0;
+    int scrolled = 0;
+    std::uint8_t* rowText = RowText(m_bufRow);
+    std::uint32_t* rowAttr = RowAttr(m_bufRow);
+    for (std::size_t i = at; i < at + count; ++i) {
+        const std::uint8_t byte = source[i];
+        const std::uint32_t smiley = SmileyFor(previous, byte);
         if (smiley != 0) {
             m_bufCol = std::max(m_bufCol - 1, 0);
             rowText[m_bufCol] = SMILEY_TEXT;
@@ -401,15 +486,14 @@ int CMudScreen::PutText(const std::vector<std::uint8_t>& source, std::size_t sta
         m_cursorCol += 1;
         if (m_cursorCol >= VisCols - 1) {
             if (autoWrap) {
-                newLine();
+                scrolled += NewLine();
+                rowText = RowText(m_bufRow);
+                rowAttr = RowAttr(m_bufRow);
                 m_bufCol = m_cursorCol = 0;
             } else {
                 m_cursorCol = std::min(m_cursorCol, NumCols - 1);
             }
         }
-    }
-    if (m_listener != nullptr) {
-        m_listener->ScreenInvalidateRow(m_cursorRow);
     }
     return scrolled;
 }
@@ -469,14 +553,13 @@ void CMudScreen::CompleteLine(int row) {
     if (row < 0 || row >= NumRows || RowText(row)[0] == 0) {
         return;
     }
-    ScreenRecord record{SR_LINE, std::string(RowString(row)), 0};
+    const std::string_view text = RowString(row);
+    ScreenRecord& record = m_records.emplace_back(ScreenRecord{SR_LINE, std::string(text), 0});
     if (row == m_lastCompletedRow) {
         record.flags |= SR_FLAG_REPEATED;
     } else {
         m_lastCompletedRow = row;
     }
-    m_records.push_back(std::move(record));
-    const std::string_view text = RowString(row);
     if (FindHilite(text)) {
         RowAttr(row)[0] |= ATTR_HILITE;
     }

@@ -6,6 +6,7 @@
 #include "screen/ScreenRecord.h"
 #include "screen/ScreenScroll.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -217,6 +218,11 @@ private:
     unsigned ParseBuffer();
     void EndParse();
     int PutText(const std::vector<std::uint8_t>& source, std::size_t start, std::size_t count);
+    std::size_t PutRun(const std::vector<std::uint8_t>& source, std::size_t start, std::size_t end,
+                       const std::array<bool, 256>& isCell, int& scrolled);
+    int PutCells(const std::vector<std::uint8_t>& source, std::size_t at, std::size_t count);
+    int PutCellsWithSmileys(const std::vector<std::uint8_t>& source, std::size_t at,
+                            std::size_t count, std::uint8_t& previous);
     int NewLine();
     void AdvanceRow(int count);
     void CompleteLine(int row);

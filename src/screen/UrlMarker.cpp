@@ -7,21 +7,39 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 3> URL_PREFIXES = {"http://", "ftp://", "mailto:"};
+// Every prefix holds one colon, at a fixed place: rows are searched for colons, which are
+// rare in text, rather than for each prefix's first letter.
+struct UrlPrefix {
+    std::string_view text;
+    std::size_t colon;
+};
+constexpr std::array<UrlPrefix, 3> URL_PREFIXES = {{
+    {"http://", 4},
+    {"ftp://", 3},
+    {"mailto:", 6},
+}};
 constexpr std::size_t MAX_URL_LENGTH = 255;
+
+void MarkUrlFrom(std::string_view rowText, std::uint32_t* rowAttr, std::size_t at,
+                 std::size_t lastColumn) {
+    for (std::size_t col = at; col < rowText.size() && col < lastColumn; ++col) {
+        if (std::isspace(static_cast<unsigned char>(rowText[col]))) {
+            break;
+        }
+        rowAttr[col] |= ATTR_URL;
+    }
+}
 
 } // namespace
 
 void MarkUrls(std::string_view rowText, std::uint32_t* rowAttr, int numCols) {
     const std::size_t lastColumn = static_cast<std::size_t>(numCols - 1);
-    for (std::string_view prefix : URL_PREFIXES) {
-        for (std::size_t at = rowText.find(prefix); at != std::string_view::npos;
-             at = rowText.find(prefix, at + 1)) {
-            for (std::size_t col = at; col < rowText.size() && col < lastColumn; ++col) {
-                if (std::isspace(static_cast<unsigned char>(rowText[col]))) {
-                    break;
-                }
-                rowAttr[col] |= ATTR_URL;
+    for (std::size_t colon = rowText.find(':'); colon != std::string_view::npos;
+         colon = rowText.find(':', colon + 1)) {
+        for (const UrlPrefix& prefix : URL_PREFIXES) {
+            if (colon >= prefix.colon &&
+                rowText.substr(colon - prefix.colon, prefix.text.size()) == prefix.text) {
+                MarkUrlFrom(rowText, rowAttr, colon - prefix.colon, lastColumn);
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,8 @@ constexpr int PREFERRED_ROWS = 35;
 constexpr int VISUAL_BELL_MS = 100;
 constexpr int CARET_LINE_FRACTION = 4;
 constexpr double ADVANCE_TOLERANCE = 0.01;
+// The shortest time between two paints that text arriving asks for: one frame at 60 Hz.
+constexpr qint64 FRAME_MS = 16;
 const QColor PAUSE_COLOR(210, 0, 0);
 
 } // namespace
@@ -49,6 +52,13 @@ CMudScreenWidget::CMudScreenWidget(CMudScreen& screen, const CZezConfig& config,
     connect(&m_bellTimer, &QTimer::timeout, this, [this] {
         m_bellShown = false;
         viewport()->update();
+    });
+
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        viewport()->update(m_frameDirty);
+        m_frameDirty = QRect();
     });
 
     m_openUrl = [](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); };
@@ -115,11 +125,21 @@ QRect CMudScreenWidget::CellRect(int pageRow, int pageCol) const {
 }
 
 // ---------------------------------------------------------------------------------------
-// What the model asks for. Everything is scheduled, never painted at once, so that a
-// flood of lines costs one paint per turn of the event loop.
+// What the model asks for. Everything is scheduled, never painted at once; what arriving
+// text changes waits for the next frame, so that a flood of lines costs one paint per frame.
+
+void CMudScreenWidget::InvalidateForFrame(const QRect& area) {
+    m_frameDirty |= area;
+    if (m_frameTimer.isActive()) {
+        return;
+    }
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : FRAME_MS;
+    m_frameTimer.start(static_cast<int>(std::max<qint64>(FRAME_MS - since, 0)));
+}
 
 void CMudScreenWidget::ScreenInvalidateRow(int pageRow) {
-    viewport()->update(0, pageRow * m_screen.ChHeight, viewport()->width(), m_screen.ChHeight);
+    InvalidateForFrame(
+        QRect(0, pageRow * m_screen.ChHeight, viewport()->width(), m_screen.ChHeight));
 }
 
 void CMudScreenWidget::ScreenInvalidateAll() {
@@ -140,8 +160,8 @@ void CMudScreenWidget::ScreenScrollUp(int rows, int top, int bottom, bool smooth
     }
     // The model has already moved the text: the band is painted again rather than
     // moving its pixels, which keeps a flood of lines to one paint.
-    viewport()->update(0, top * m_screen.ChHeight, viewport()->width(),
-                       (bottom - top) * m_screen.ChHeight);
+    InvalidateForFrame(
+        QRect(0, top * m_screen.ChHeight, viewport()->width(), (bottom - top) * m_screen.ChHeight));
 }
 
 QRect CMudScreenWidget::SmoothBand() const {
@@ -232,6 +252,7 @@ CRenderOptions CMudScreenWidget::RenderOptions() const {
 }
 
 void CMudScreenWidget::paintEvent(QPaintEvent* event) {
+    m_sinceFrame.restart();
     QPainter painter(viewport());
     const QRect area = event->rect();
     PaintBackground(painter, area);

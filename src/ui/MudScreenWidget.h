@@ -6,6 +6,7 @@
 #include "ui/SmoothScroll.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QMenu>
@@ -84,6 +85,9 @@ protected:
 
 private:
     void OnScrollAction(int action);
+    // Joins an area to the next frame's repaint; frames are at least FRAME_MS apart, so a
+    // flood of lines costs one paint per frame however many rows it moves.
+    void InvalidateForFrame(const QRect& area);
     void PaintBackground(QPainter& painter, const QRect& area);
     void PaintOverlays(QPainter& painter);
     // The page's cells, the band of a smooth scroll drawn at its offset.
@@ -116,4 +120,9 @@ private:
     // The page rows [top, bottom) that the smooth scroll moves.
     int m_smoothTop = 0;
     int m_smoothBottom = 0;
+    // The area waiting for the next frame, the timer that asks for its paint, and the
+    // time since the last paint.
+    QRect m_frameDirty;
+    QTimer m_frameTimer;
+    QElapsedTimer m_sinceFrame;
 };

@@ -131,6 +131,41 @@ TEST(Buffer, LongLinesWithAndWithoutAutoWrap) {
     EXPECT_EQ(on.Row(2), text.substr(160));
 }
 
+TEST(Buffer, TextRunsSplitByColoursTabsAndIgnoredReturns) {
+    const std::string as(78, 'a');
+    // A colour change just before the wrap point: the run after it wraps in the middle.
+    ScreenHarness colour;
+    colour.Feed(as + "\x1b[31mbcd");
+    EXPECT_EQ(colour.Row(0), as + "bc");
+    EXPECT_EQ(colour.Row(1), "d");
+    EXPECT_EQ(colour.Attr(0, 77), ATTR_NORMAL);
+    EXPECT_EQ(colour.Attr(0, 78), colour.Attr(1, 0));
+    EXPECT_NE(colour.Attr(1, 0), ATTR_NORMAL);
+    EXPECT_EQ(colour.screen->m_cursorCol, 1);
+
+    // A tab leaves the cursor past the page's last column: the next byte wraps at once.
+    ScreenHarness tab;
+    tab.Feed(std::string(79, 'a') + "\tx");
+    EXPECT_EQ(tab.Row(0), std::string(79, 'a') + " x");
+    EXPECT_EQ(tab.screen->m_bufRow, 1);
+    EXPECT_EQ(tab.screen->m_cursorCol, 0);
+
+    // Without wrapping the cursor stops at the buffer's last column.
+    ScreenHarness off;
+    off.config.AutoWrap = 0;
+    off.Feed(std::string(100, 'a') + "\x1b[32m" + std::string(100, 'b'));
+    EXPECT_EQ(off.screen->m_bufCol, 131);
+    EXPECT_EQ(off.screen->m_cursorCol, 131);
+    EXPECT_EQ(off.Row(0), std::string(100, 'a') + std::string(32, 'b'));
+
+    // A return that appending CR ignores does not part a smiley's two bytes.
+    ScreenHarness smiley;
+    smiley.config.Smileys = 1;
+    smiley.Feed("a:\r)");
+    EXPECT_EQ(smiley.Row(0), "a*");
+    EXPECT_EQ(smiley.Attr(0, 1), ATTR_SMILEY_SMILE);
+}
+
 TEST(Buffer, RebuildForgetsTheLastCompletedRowAndFitsThePage) {
     ScreenHarness h;
     h.screen->Layout(81 * 7, 50 * 15);

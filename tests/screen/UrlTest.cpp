@@ -23,6 +23,7 @@ TEST(Urls, AddressesAreMarkedWhenTheLineIsCompleted) {
         {"ftp://f\tmailto:me@x", "^^^^^^^.^^^^^^^^^^^"},
         {"nothing here", "............"},
         {"http:/ not", ".........."},
+        {"at 9:15 http://x:80/ :mailto:y", "........^^^^^^^^^^^^..^^^^^^^^"},
     };
     for (const auto& c : cases) {
         ScreenHarness h;
