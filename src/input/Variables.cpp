@@ -13,13 +13,14 @@ const UserVarRec* FindVariable(const UserVarList& vars, std::string_view name) {
 }
 
 void SetVariable(UserVarList& vars, std::string_view name, std::optional<std::string_view> text,
-                 int number) {
+                 int number, bool serverText) {
     UserVarRec* var = FindVariable(vars, name);
     if (var == nullptr) {
         vars.push_front(UserVarRec{});
         var = &vars.front();
         var->name = std::string(name);
     }
+    var->serverText = serverText && text.has_value();
     if (text) {
         var->type = UserVarRec::TYPE_STRING;
         var->strValue = std::string(*text);
@@ -73,7 +74,7 @@ CMarkedText SubstituteVariables(const CMarkedText& in, const UserVarList& vars) 
         } else if (var->type == UserVarRec::TYPE_NUMERIC) {
             out.Append(std::to_string(var->numValue), false);
         } else {
-            out.Append(var->strValue, false);
+            out.Append(var->strValue, var->serverText);
         }
         i += run + nameLen;
     }

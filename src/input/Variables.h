@@ -18,9 +18,9 @@ UserVarRec* FindVariable(UserVarList& vars, std::string_view name);
 const UserVarRec* FindVariable(const UserVarList& vars, std::string_view name);
 
 // Creates the variable at the head when it is missing; a text makes it a String variable,
-// no text a Numeric one holding number.
+// no text a Numeric one holding number. A server text is inserted as data where it is used.
 void SetVariable(UserVarList& vars, std::string_view name, std::optional<std::string_view> text,
-                 int number);
+                 int number, bool serverText = false);
 
 // The @name substitution, at most MAX_EXPANSION characters.
 std::string SubstituteVariables(std::string_view in, const UserVarList& vars);

@@ -139,6 +139,7 @@ void CVariableListModel::Apply(const VariableFields& fields) {
     var->type = fields.type == UserVarRec::TYPE_NUMERIC ? UserVarRec::TYPE_NUMERIC
                                                         : UserVarRec::TYPE_STRING;
     var->strValue = fields.value;
+    var->serverText = false;
     if (var->type == UserVarRec::TYPE_NUMERIC) {
         var->numValue = ParseDecimalWrapping(fields.value);
     }

@@ -100,6 +100,8 @@ struct UserVarRec {
     std::string name;
     std::string strValue;
     int numValue = 0;
+    // Set from the server's data (GMCP): its text is inserted as data, never run.
+    bool serverText = false;
 };
 
 struct StatletRec {
