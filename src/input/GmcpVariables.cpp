@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -45,6 +46,69 @@ std::size_t NestingDepth(std::string_view text) {
         }
     }
     return deepest;
+}
+
+// The length of the UTF-8 sequence at the start of text, or 0 when it is not one
+// (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t Utf8Length(std::string_view text) {
+    constexpr unsigned CONTINUATION_MASK = 0xC0;
+    constexpr unsigned CONTINUATION = 0x80;
+    struct Lead {
+        unsigned mask, value;
+        std::size_t length;
+        unsigned secondLow, secondHigh; // the range the byte after the lead must fall in
+    };
+    static constexpr Lead LEADS[] = {
+        {0x80, 0x00, 1, 0, 0},       {0xE0, 0xC0, 2, 0x80, 0xBF}, {0xFF, 0xE0, 3, 0xA0, 0xBF},
+        {0xFF, 0xED, 3, 0x80, 0x9F}, {0xF0, 0xE0, 3, 0x80, 0xBF}, {0xFF, 0xF0, 4, 0x90, 0xBF},
+        {0xFF, 0xF4, 4, 0x80, 0x8F}, {0xFC, 0xF0, 4, 0x80, 0xBF},
+    };
+    const unsigned first = static_cast<std::uint8_t>(text[0]);
+    constexpr unsigned LOWEST_TWO_BYTE_LEAD = 0xC2;
+    constexpr unsigned HIGHEST_FOUR_BYTE_LEAD = 0xF4;
+    if ((first >= CONTINUATION && first < LOWEST_TWO_BYTE_LEAD) || first > HIGHEST_FOUR_BYTE_LEAD) {
+        return 0;
+    }
+    for (const Lead& lead : LEADS) {
+        if ((first & lead.mask) != lead.value) {
+            continue;
+        }
+        if (lead.length == 1) {
+            return 1;
+        }
+        if (text.size() < lead.length) {
+            return 0;
+        }
+        const unsigned second = static_cast<std::uint8_t>(text[1]);
+        if (second < lead.secondLow || second > lead.secondHigh) {
+            return 0;
+        }
+        for (std::size_t i = 2; i < lead.length; ++i) {
+            if ((static_cast<std::uint8_t>(text[i]) & CONTINUATION_MASK) != CONTINUATION) {
+                return 0;
+            }
+        }
+        return lead.length;
+    }
+    return 0;
+}
+
+// The data with each byte that is not part of valid UTF-8 made a '?': servers that send
+// another encoding still have the rest of their message read.
+std::string ValidUtf8(std::string_view data) {
+    std::string out;
+    out.reserve(data.size());
+    while (!data.empty()) {
+        const std::size_t length = Utf8Length(data);
+        if (length == 0) {
+            out += '?';
+            data.remove_prefix(1);
+        } else {
+            out.append(data.substr(0, length));
+            data.remove_prefix(length);
+        }
+    }
+    return out;
 }
 
 // The value at a key path ("a.b.2"): object keys, or an index into an array.
@@ -132,7 +196,7 @@ GmcpApplyResult ApplyGmcpMessage(std::string_view body, const std::vector<GmcpMa
         result.refused = "nested deeper than " + std::to_string(GMCP_MAX_DEPTH);
         return result;
     }
-    const Json root = Json::parse(data, nullptr, false);
+    const Json root = Json::parse(ValidUtf8(data), nullptr, false);
     if (root.is_discarded()) {
         result.refused = "not JSON";
         return result;

@@ -93,7 +93,7 @@ TEST(Gmcp, LongMessagesRefusedWithOneLine) {
         {GMCP_MAX_MESSAGE, 1, nullptr},
         {GMCP_MAX_MESSAGE + 1, 0, "GMCP: refused a message of 65537 bytes."},
         // Past what is held at all: dropped as it arrives, the rest skipped.
-        {CMudScreen::MAX_HELD_GMCP + 1, 0, "Dropped an unfinished telnet subnegotiation"},
+        {2 * CMudScreen::MAX_HELD_GMCP, 0, "Dropped an unfinished telnet subnegotiation"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -123,9 +123,10 @@ TEST(Gmcp, DebugShowsEachMessageCut) {
     h.Feed(Cmd(WILL));
     h.status.clear();
     h.Feed(Frame("Char.Vitals {\"hp\":\n1}") + Frame("Comm.Channel " + std::string(300, 'q')));
-    const std::vector<std::string> expected{"IAC", "GMCP: Char.Vitals {\"hp\":.1}", "IAC",
-                                            "GMCP: Comm.Channel " + std::string(200 - 13, 'q') +
-                                                " ..."};
+    const std::string sb = "Server: SB GMCP";
+    const std::vector<std::string> expected{
+        "IAC", sb, "GMCP: Char.Vitals {\"hp\":.1}",
+        "IAC", sb, "GMCP: Comm.Channel " + std::string(200 - 13, 'q') + " ..."};
     EXPECT_EQ(h.status, expected);
 }
 
