@@ -19,7 +19,8 @@ struct GmcpApplyResult {
 // Reads a received GMCP body ("Package.Message <json>") and sets the variable of every
 // mapping entry whose path is the message name ('.') a key path inside its data: numbers
 // that are whole and fit become Numeric variables, true and false 1 and 0, strings String
-// variables holding server text (bytes that are not UTF-8 made '?'). Entries whose value is missing, null, an object or an
-// array are left alone. Message names compare without case, keys exactly.
+// variables holding server text (bytes that are not UTF-8 made '?'). Entries whose value
+// is missing, null, an object or an array are left alone. Message names compare without
+// case, keys exactly.
 GmcpApplyResult ApplyGmcpMessage(std::string_view body, const std::vector<GmcpMapEntry>& map,
                                  UserVarList& vars);
