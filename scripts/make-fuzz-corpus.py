@@ -35,6 +35,11 @@ RECEIVE_MCCP = bytes([0x80, 0x00])
 # already started.
 MCCP_PLAIN = bytes([0xFE, 0x07])
 MCCP_STARTED = bytes([0xFE, 0x87])
+# The GMCP fuzzer's leading byte: full reads; reads of seven bytes with debug lines. Only
+# scenarios with GMCP messages seed it.
+GMCP_PLAIN = bytes([0x00])
+GMCP_SHORT_READS = bytes([0x47])
+GMCP_MESSAGE = bytes([IAC, SB, 201])
 
 # The profile files, by the fuzzer that reads them and the index its first byte picks.
 PROFILE_FILES = {
@@ -128,7 +133,7 @@ def main():
     scenarios = [pathlib.Path(s) for s in args.scenarios] or sorted(
         (ROOT / "tests" / "scenarios").glob("*.scn"))
 
-    targets = ["fuzz_receive", "fuzz_mccp", "fuzz_expand"]
+    targets = ["fuzz_receive", "fuzz_mccp", "fuzz_expand", "fuzz_gmcp"]
     if args.replay:
         targets += ["fuzz_zezcfg"] + list(PROFILE_FILES)
     for target in targets:
@@ -144,6 +149,9 @@ def main():
             write_seed("fuzz_mccp", MCCP_PLAIN + received)
             write_seed("fuzz_mccp", MCCP_PLAIN + compressed)
             write_seed("fuzz_mccp", MCCP_STARTED + zlib.compress(received))
+            if GMCP_MESSAGE in received:
+                write_seed("fuzz_gmcp", GMCP_PLAIN + received)
+                write_seed("fuzz_gmcp", GMCP_SHORT_READS + received)
         # One line a seed: the expansion fuzzer skips inputs with long numbers whole.
         for typed in typed_lines(scenario):
             write_seed("fuzz_expand", typed)

@@ -1,14 +1,22 @@
-// The session view's timers, session log and input line, and how they reach the rest of
-// the session.
+// The session view's timers, session log, input line and GMCP variables, and how they
+// reach the rest of the session.
 
 #include "connection/ChildView.h"
 
+#include "input/GmcpVariables.h"
 #include "platform/SoundPlayer.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 #include "sidechannel/SideChannel.h"
 
 void CChildView::WireSessionParts() {
+    m_screen.SetGmcpHandler([this](std::string_view body) {
+        const GmcpApplyResult result =
+            ApplyGmcpMessage(body, ParseGmcpMap(m_config.modern.GmcpMap), m_config.vars);
+        if (!result.refused.empty() && m_config.ClientDebug != 0) {
+            m_ui.StatusLine("GMCP: message refused: " + result.refused + ".");
+        }
+    });
     m_log.SetInstallDirSource([this] { return m_config.InstallDir(); });
 
     SessionTimerHooks timerHooks;

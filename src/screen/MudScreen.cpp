@@ -198,6 +198,7 @@ void CMudScreen::ResetInterpreter() {
     m_pending.clear();
     m_skip = SKIP_NONE;
     m_nawsAgreed = false;
+    m_gmcpAgreed = false;
 }
 
 void CMudScreen::EndParse() {
@@ -287,8 +288,11 @@ unsigned CMudScreen::ParseBuffer() {
         std::size_t next = m_pending[stop] == IAC ? HandleTelnet(stop, echo) : HandleControl(stop);
         if (next == stop) {
             const std::size_t held = m_pending.size() - stop;
-            const std::size_t limit =
-                m_pending[stop] == IAC ? MAX_HELD_SUBNEGOTIATION : MAX_HELD_ESCAPE;
+            const bool gmcp = m_gmcpAgreed && held > 2 && m_pending[stop + 1] == SB &&
+                              m_pending[stop + 2] == TELOPT_GMCP;
+            const std::size_t limit = m_pending[stop] != IAC ? MAX_HELD_ESCAPE
+                                      : gmcp                 ? MAX_HELD_GMCP
+                                                             : MAX_HELD_SUBNEGOTIATION;
             if (held <= limit) {
                 // Incomplete: keep it for the next chunk.
                 m_pending.erase(m_pending.begin(),

@@ -2,6 +2,7 @@
 
 #include "screen/Attributes.h"
 #include "screen/ExtendedColours.h"
+#include "screen/Gmcp.h"
 #include "screen/HiliteLookup.h"
 #include "screen/ScreenRecord.h"
 #include "screen/ScreenScroll.h"
@@ -42,6 +43,8 @@ public:
     // (and the rest of it skipped as it arrives) rather than held for ever.
     static constexpr std::size_t MAX_HELD_ESCAPE = 256;
     static constexpr std::size_t MAX_HELD_SUBNEGOTIATION = 16384;
+    // A GMCP message, once agreed, may be as long as the longest message taken.
+    static constexpr std::size_t MAX_HELD_GMCP = GMCP_MAX_MESSAGE + 16;
     // While paused, received text beyond this is interpreted anyway so that memory stays
     // bounded; the pause frame stays up.
     static constexpr std::size_t MAX_PAUSED_PENDING = 4u << 20;
@@ -68,6 +71,9 @@ public:
     }
     // Tells whether an MCCP decoder runs on the connection (WILL MCCP2 is then not taken).
     void SetMccpRunning(std::function<bool()> running) { m_mccpRunning = std::move(running); }
+    // Receives the body of each GMCP message (IAC IAC made one byte) while GMCP is agreed.
+    using GmcpHandler = std::function<void(std::string_view body)>;
+    void SetGmcpHandler(GmcpHandler handler) { m_gmcpHandler = std::move(handler); }
     // The clock that spaces bells out; the steady clock unless a test sets its own.
     using BellClock = std::function<std::chrono::steady_clock::time_point()>;
     void SetBellClock(BellClock clock) { m_bellClock = std::move(clock); }
@@ -89,7 +95,8 @@ public:
     // Rows it completes are queued as received rows are.
     unsigned AddLocalText(std::string_view text);
     // Forgets the received bytes held for the next chunk and any skip of an overlong
-    // sequence and the NAWS agreement, so that nothing of one connection reaches the next.
+    // sequence and the NAWS and GMCP agreements, so that nothing of one connection reaches the
+    // next.
     void ResetInterpreter();
 
     // Sends text to the server: at once (immediate) or queued as an SR_SEND record.
@@ -250,6 +257,10 @@ private:
     std::size_t HandleSubnegotiation(std::size_t pos);
     // NAWS taken up (DO) or ended (DONT) while window size reports are on.
     void NegotiateNaws(bool enable);
+    // GMCP offered (WILL) or withdrawn (WONT) while GMCP is on.
+    void NegotiateGmcp(bool enable);
+    // A whole IAC SB GMCP ... IAC SE from pos to end (the position of its IAC SE).
+    void ReceiveGmcp(std::size_t pos, std::size_t end);
     // Tells an agreeing server the page's new size, once per change.
     void ReportWindowSize();
 
@@ -282,4 +293,6 @@ private:
     // NAWS agreed on this connection, and the columns and rows last reported.
     bool m_nawsAgreed = false;
     std::pair<int, int> m_nawsSent{0, 0};
+    bool m_gmcpAgreed = false;
+    GmcpHandler m_gmcpHandler;
 };

@@ -38,6 +38,7 @@ inline constexpr std::uint8_t TELOPT_XDISPLOC = 35;
 inline constexpr std::uint8_t TELOPT_NEW_ENVIRON = 39;
 inline constexpr std::uint8_t TELOPT_MCCP1 = 85;
 inline constexpr std::uint8_t TELOPT_MCCP2 = 86;
+inline constexpr std::uint8_t TELOPT_GMCP = 201;
 
 // Terminal-type subnegotiation verbs.
 inline constexpr std::uint8_t TTYPE_IS = 0;

@@ -58,8 +58,10 @@ std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
     if (debug) {
         std::string optionName;
         if (option > TELOPT_LAST_NAMED) {
+            const bool gmcp = option == TELOPT_GMCP && m_config.modern.Gmcp != 0;
             optionName = option == TELOPT_MCCP1   ? "MCCP1"
                          : option == TELOPT_MCCP2 ? "MCCP2"
+                         : gmcp                   ? "GMCP"
                                                   : "UNKNOWN";
         } else {
             optionName = TelnetOptionName(option);
@@ -69,6 +71,11 @@ std::size_t CMudScreen::HandleTelnet(std::size_t pos, unsigned& echo) {
     if ((command == DO || command == DONT) && option == TELOPT_NAWS && m_config.modern.Naws) {
         // With window size reports on, NAWS is taken up instead of refused.
         NegotiateNaws(command == DO);
+        return pos + COMMAND_LENGTH;
+    }
+    if ((command == WILL || command == WONT) && option == TELOPT_GMCP && m_config.modern.Gmcp) {
+        // With GMCP on, the server's offer is taken instead of left unanswered.
+        NegotiateGmcp(command == WILL);
         return pos + COMMAND_LENGTH;
     }
     switch (command) {
@@ -123,6 +130,50 @@ void CMudScreen::NegotiateNaws(bool enable) {
     SendReply(NawsReport(m_nawsSent.first, m_nawsSent.second), false, true, false, false);
 }
 
+void CMudScreen::NegotiateGmcp(bool enable) {
+    if (enable == m_gmcpAgreed) {
+        // Answering a repeated offer would start the two sides answering each other.
+        return;
+    }
+    m_gmcpAgreed = enable;
+    if (!enable) {
+        SendReply(TelnetCommand(DONT, TELOPT_GMCP), false, true, false, false);
+        return;
+    }
+    SendReply(TelnetCommand(DO, TELOPT_GMCP), false, true, false, false);
+    for (const std::string& message : GmcpGreeting(m_config.modern.GmcpMap)) {
+        SendReply(message, false, true, false, false);
+    }
+}
+
+void CMudScreen::ReceiveGmcp(std::size_t pos, std::size_t end) {
+    constexpr std::size_t HEADER_LENGTH = 3;
+    constexpr std::size_t DEBUG_CUT = 200;
+    constexpr char DELETE_CHAR = 0x7f;
+    std::string body;
+    for (std::size_t i = pos + HEADER_LENGTH; i < end; ++i) {
+        body += static_cast<char>(m_pending[i]);
+        if (m_pending[i] == IAC && i + 1 < end && m_pending[i + 1] == IAC) {
+            ++i;
+        }
+    }
+    if (body.size() > GMCP_MAX_MESSAGE) {
+        DebugLine("GMCP: refused a message of " + std::to_string(body.size()) + " bytes.");
+        return;
+    }
+    if (m_config.ClientDebug != 0) {
+        std::string shown = body.substr(0, DEBUG_CUT);
+        // Server bytes in a status line: control characters show as dots.
+        std::replace_if(
+            shown.begin(), shown.end(),
+            [](char c) { return static_cast<std::uint8_t>(c) < ' ' || c == DELETE_CHAR; }, '.');
+        DebugLine("GMCP: " + shown + (body.size() > DEBUG_CUT ? " ..." : ""));
+    }
+    if (m_gmcpHandler) {
+        m_gmcpHandler(body);
+    }
+}
+
 void CMudScreen::ReportWindowSize() {
     const std::pair<int, int> size = TelnetWindowSize(m_config, VisCols, VisRows);
     if (!m_nawsAgreed || !m_config.modern.Naws || size == m_nawsSent) {
@@ -167,6 +218,9 @@ std::size_t CMudScreen::HandleSubnegotiation(std::size_t pos) {
             continue;
         }
         ++end;
+    }
+    if (option == TELOPT_GMCP && m_gmcpAgreed && m_config.modern.Gmcp) {
+        ReceiveGmcp(pos, end);
     }
     if (option == TELOPT_TTYPE && m_pending[pos + 3] == TTYPE_SEND) {
         SendReply(std::string_view(TTYPE_REPLY, TTYPE_REPLY_LENGTH), false, true, true, false);

@@ -1,6 +1,7 @@
 #include "standin/StandinPeer.h"
 
 #include "connection/Mccp.h"
+#include "screen/Gmcp.h"
 #include "screen/TelnetCodes.h"
 
 #include <gtest/gtest.h>
@@ -166,4 +167,18 @@ TEST(Standin, ShowsPaletteAndTrueColourRooms) {
     peer.Await("The Glasshouse");
     peer.Await("\x1b[48;2;255;0;0m ");
     peer.Await("\x1b[38;2;255;0;0mS");
+}
+
+TEST(Standin, SendsVitalsOverGmcpOnceTakenUp) {
+    StandinProcess server("none");
+    StandinPeer peer(server.Port());
+    peer.Await(TelnetCommand(WILL, TELOPT_GMCP));
+    peer.Send(TelnetCommand(DO, TELOPT_GMCP));
+    LogIn(peer, "Wren");
+    // Every command changes them a little.
+    peer.Send("look\r\n");
+    peer.Await(GmcpFrame(R"(Char.Vitals {"hp":93,"maxhp":100,"mp":37})"));
+    peer.Send(TelnetCommand(DONT, TELOPT_GMCP) + "score\r\n");
+    const std::string after = peer.Await("commands typed.");
+    EXPECT_EQ(after.find("Char.Vitals"), std::string::npos);
 }

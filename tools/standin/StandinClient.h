@@ -60,6 +60,7 @@ public:
     bool mccpV1Agreed = false;
     bool mccpV2Agreed = false;
     bool ttypeRequested = false;
+    bool gmcpAgreed = false;
     // The window size the client reports (NAWS); 0 until it does.
     bool nawsAgreed = false;
     int columns = 0;

@@ -86,6 +86,7 @@ void CStandinGame::OnLine(CStandinClient& client, const std::string& line) {
         ++client.commands;
         m_log.Detail(client.name + ": " + line);
         Command(client, line);
+        SendVitals(client);
         break;
     }
 }
@@ -132,6 +133,7 @@ void CStandinGame::TakePassword(CStandinClient& client) {
     ToRoom(client.room, client,
            std::string(ansi::GREEN) + client.name + " appears beside the lamp." + ansi::RESET);
     Look(client);
+    SendVitals(client);
     Prompt(client);
 }
 

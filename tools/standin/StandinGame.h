@@ -35,6 +35,8 @@ private:
     void OnSubnegotiation(CStandinClient& client, std::uint8_t option, const std::string& data);
     void RequestTerminalType(CStandinClient& client);
     bool Offers(std::uint8_t mccpOption) const;
+    // Char.Vitals over GMCP, when the client took it up.
+    void SendVitals(CStandinClient& client);
 
     // Log-in and commands (StandinGame.cpp).
     void AskName(CStandinClient& client);

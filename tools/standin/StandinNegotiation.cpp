@@ -3,6 +3,7 @@
 #include "Ansi.h"
 
 #include "connection/Mccp.h"
+#include "screen/Gmcp.h"
 #include "screen/TelnetCodes.h"
 
 #include <string>
@@ -49,7 +50,7 @@ void CStandinGame::OpenNegotiation(CStandinClient& client) {
         OnSubnegotiation(client, option, data);
     };
     std::string offers = TelnetCommand(WILL, TELOPT_SGA) + TelnetCommand(DO, TELOPT_TTYPE) +
-                         TelnetCommand(DO, TELOPT_NAWS);
+                         TelnetCommand(DO, TELOPT_NAWS) + TelnetCommand(WILL, TELOPT_GMCP);
     if (Offers(TELOPT_MCCP2)) {
         offers += TelnetCommand(WILL, TELOPT_MCCP2);
     }
@@ -78,6 +79,8 @@ void CStandinGame::OnNegotiation(CStandinClient& client, std::uint8_t verb, std:
             client.columns = 0;
             client.rows = 0;
         }
+    } else if (option == TELOPT_GMCP && (verb == DO || verb == DONT)) {
+        client.gmcpAgreed = verb == DO;
     } else if (option == TELOPT_TTYPE && (verb == WILL || verb == WONT)) {
         // Some clients refuse the option yet answer a direct request: ask either way.
         RequestTerminalType(client);
@@ -120,6 +123,21 @@ void CStandinGame::OnSubnegotiation(CStandinClient& client, std::uint8_t option,
         }
     }
     m_log.Info("client " + std::to_string(client.Id()) + " terminal type: " + client.terminalType);
+}
+
+void CStandinGame::SendVitals(CStandinClient& client) {
+    // Made up from the commands typed, so that every command changes them a little.
+    constexpr unsigned MAX_HP = 100;
+    constexpr unsigned HP_STEP = 7;
+    constexpr unsigned MAX_MP = 40;
+    constexpr unsigned MP_STEP = 3;
+    if (!client.gmcpAgreed || client.step != LoginStep::Playing || client.quitting) {
+        return;
+    }
+    const unsigned hp = MAX_HP - (client.commands * HP_STEP) % MAX_HP;
+    const unsigned mp = MAX_MP - (client.commands * MP_STEP) % MAX_MP;
+    client.Send(GmcpFrame("Char.Vitals {\"hp\":" + std::to_string(hp) + ",\"maxhp\":" +
+                          std::to_string(MAX_HP) + ",\"mp\":" + std::to_string(mp) + "}"));
 }
 
 void CStandinGame::Compress(CStandinClient& client, std::string_view argument) {
