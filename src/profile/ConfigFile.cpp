@@ -3,8 +3,8 @@
 #include "platform/UiHost.h"
 #include "profile/ProfileFileTable.h"
 #include "profile/ProfileText.h"
-#include "profile/VariableMarks.h"
 #include "profile/ScrollLimit.h"
+#include "profile/VariableMarks.h"
 #include "profile/ZezConfig.h"
 
 #include <array>

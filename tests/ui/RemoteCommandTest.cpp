@@ -3,7 +3,6 @@
 #include "SessionFixture.h"
 #include "common/RecordingUiHost.h"
 #include "input/CommandFile.h"
-#include "input/CommandFile.h"
 #include "platform/qt/QtInstances.h"
 #include "ui/InputLineWidget.h"
 #include "ui/RemoteCommand.h"
