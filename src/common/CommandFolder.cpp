@@ -1,5 +1,6 @@
 #include "common/CommandFolder.h"
 
+#include "common/FileDescriptor.h"
 #include "common/SafeFileName.h"
 
 #include <fcntl.h>
@@ -17,23 +18,6 @@ namespace {
 constexpr mode_t OTHERS_BITS = S_IRWXG | S_IRWXO;
 // Permission bits that let others than the owner change the folder's entries.
 constexpr mode_t OTHERS_WRITE_BITS = S_IWGRP | S_IWOTH;
-
-// A descriptor closed on every way out.
-class CDescriptor {
-public:
-    explicit CDescriptor(int fd) : m_fd(fd) {}
-    ~CDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    CDescriptor(const CDescriptor&) = delete;
-    CDescriptor& operator=(const CDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 int OpenFolder(const std::filesystem::path& folder) {
     // The folder itself is ours and may be reached through a link, as every shared folder.
@@ -56,20 +40,6 @@ std::string TemporaryName(std::string_view name) {
     return temporary;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 TakenFile Refuse(std::string why) {
     TakenFile taken;
     taken.result = TakenFile::Result::Refused;
@@ -86,7 +56,7 @@ bool MakePrivate(const std::filesystem::path& folder) {
         // Made private from the start: never open to others for a moment.
         ::mkdir(folder.c_str(), FOLDER_MODE);
     }
-    const CDescriptor dir(OpenFolder(folder));
+    const CFileDescriptor dir(OpenFolder(folder));
     struct stat info {};
     if (dir.Get() < 0 || ::fstat(dir.Get(), &info) != 0) {
         return false;
@@ -103,7 +73,7 @@ bool WriteFile(const std::filesystem::path& folder, std::string_view name, std::
         errno = EINVAL;
         return false;
     }
-    const CDescriptor dir(OpenFolder(folder));
+    const CFileDescriptor dir(OpenFolder(folder));
     if (dir.Get() < 0) {
         return false;
     }
@@ -118,9 +88,9 @@ bool WriteFile(const std::filesystem::path& folder, std::string_view name, std::
     const std::string temporary = TemporaryName(name);
     bool written = false;
     {
-        const CDescriptor file(::openat(dir.Get(), temporary.c_str(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                        FILE_MODE));
+        const CFileDescriptor file(::openat(dir.Get(), temporary.c_str(),
+                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                            FILE_MODE));
         if (file.Get() < 0) {
             return false;
         }
@@ -141,7 +111,7 @@ TakenFile TakeFile(const std::filesystem::path& folder, std::string_view name,
     if (!IsSafeFileName(name)) {
         return taken;
     }
-    const CDescriptor dir(OpenFolder(folder));
+    const CFileDescriptor dir(OpenFolder(folder));
     struct stat folderInfo {};
     if (dir.Get() < 0 || ::fstat(dir.Get(), &folderInfo) != 0) {
         return taken;
@@ -157,7 +127,7 @@ TakenFile TakeFile(const std::filesystem::path& folder, std::string_view name,
         return Refuse(shown + ": others may write to its folder.");
     }
     // No link is followed, and a FIFO put in its place cannot block the reader.
-    const CDescriptor file(
+    const CFileDescriptor file(
         ::openat(dir.Get(), target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno == ENOENT) {

@@ -1,5 +1,7 @@
 #include "common/LocalFile.h"
 
+#include "common/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,22 +12,6 @@ namespace {
 
 constexpr std::size_t READ_CHUNK = 64 * 1024;
 constexpr std::size_t BYTES_PER_MIB = std::size_t{1} << 20;
-
-class CFd {
-public:
-    explicit CFd(int fd) : m_fd(fd) {}
-    ~CFd() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    CFd(const CFd&) = delete;
-    CFd& operator=(const CFd&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 std::optional<std::string> Refuse(LocalFileProblem* problem, LocalFileProblem why) {
     if (problem != nullptr) {
@@ -40,7 +26,7 @@ std::optional<std::string> ReadLocalFile(const std::filesystem::path& path,
                                          LocalFileProblem* problem, std::size_t limit) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer. It has no effect on the
     // reads of a regular file.
-    const CFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const CFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) {
         return Refuse(problem, LocalFileProblem::CannotOpen);
     }

@@ -1,5 +1,7 @@
 #include "common/SafeFileName.h"
 
+#include "common/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,29 +51,6 @@ FileNameProblem CheckName(std::string_view name, bool partsAllowed) {
     return FileNameProblem::None;
 }
 
-// Closes a descriptor on every path out of OpenInFolder.
-class CFdGuard {
-public:
-    explicit CFdGuard(int fd) : m_fd(fd) {}
-    ~CFdGuard() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    CFdGuard(const CFdGuard&) = delete;
-    CFdGuard& operator=(const CFdGuard&) = delete;
-    int Get() const { return m_fd; }
-    void Reset(int fd) {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 FileNameProblem CheckFileName(std::string_view name) {
@@ -89,7 +68,7 @@ int OpenInFolder(const std::filesystem::path& folder, std::string_view path, int
         return -1;
     }
     // The folder itself is ours and may be reached through a link; nothing below it may.
-    CFdGuard dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    CFileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() < 0) {
         return -1;
     }
@@ -110,7 +89,7 @@ int OpenInFolder(const std::filesystem::path& folder, std::string_view path, int
 
 bool WriteFileInFolder(const std::filesystem::path& folder, std::string_view path,
                        std::string_view bytes, mode_t mode) {
-    CFdGuard fd(OpenInFolder(folder, path, O_WRONLY | O_CREAT | O_TRUNC, mode));
+    CFileDescriptor fd(OpenInFolder(folder, path, O_WRONLY | O_CREAT | O_TRUNC, mode));
     if (fd.Get() < 0) {
         return false;
     }

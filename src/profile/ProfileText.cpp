@@ -1,6 +1,7 @@
 #include "profile/ProfileText.h"
 
 #include "common/CharClass.h"
+#include "common/FileDescriptor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,20 +48,6 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path,
 namespace {
 
 constexpr mode_t PERMISSION_BITS = 07777;
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 bool SameContents(const std::filesystem::path& path, std::string_view bytes) {
     std::error_code error;
