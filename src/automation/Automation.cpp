@@ -30,7 +30,8 @@ CAutomation::~CAutomation() {
 int CAutomation::ProcessIncomingText(std::string_view text) {
     const CScanScope scan(*this);
     std::string display;
-    if (!MarkingNeeded() && !m_config.TimeStamp) {
+    const bool marking = MarkingNeeded(text);
+    if (!marking && !m_config.TimeStamp) {
         // Nothing can change a line: the chunk is shown as it came.
         display.assign(text);
     } else {
@@ -41,7 +42,7 @@ int CAutomation::ProcessIncomingText(std::string_view text) {
             entries[i].text.assign(lines[i]);
             nonBlank += IsNonBlankLine(lines[i]) ? 1 : 0;
         }
-        if (MarkingNeeded()) {
+        if (marking) {
             for (LineEntry& entry : entries) {
                 MarkLine(entry);
             }

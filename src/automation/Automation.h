@@ -87,7 +87,8 @@ private:
         int generation = 0;
     };
 
-    bool MarkingNeeded() const;
+    // Whether any line of the chunk could be gagged, routed, replaced or hold a tag.
+    bool MarkingNeeded(std::string_view chunk) const;
     void MarkLine(LineEntry& entry);
     void MarkTriggers(LineEntry& entry, std::string_view stripped);
     // Runs act on every trigger that takes part, is enabled (itself and its group) and whose

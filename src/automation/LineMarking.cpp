@@ -8,9 +8,14 @@
 #include "automation/WebTag.h"
 #include "profile/ZezConfig.h"
 
-bool CAutomation::MarkingNeeded() const {
-    return !m_config.gags.empty() || m_config.WebWin || m_config.MSPActive ||
-           (!m_triggersOff && !m_config.triggers.empty());
+bool CAutomation::MarkingNeeded(std::string_view chunk) const {
+    if (!m_config.gags.empty() || m_config.WebWin ||
+        (!m_triggersOff && !m_config.triggers.empty())) {
+        return true;
+    }
+    // Only a sound tag could change a line, and a tag starts with "!!": a chunk without a
+    // '!' holds none (stripping only takes bytes away), so its lines need no look.
+    return m_config.MSPActive && chunk.find('!') != std::string_view::npos;
 }
 
 void CAutomation::MarkLine(LineEntry& entry) {

@@ -1,5 +1,6 @@
 #include "connection/ChildView.h"
 
+#include "common/DeliberateLeak.h"
 #include "common/WrapInt.h"
 
 #include "automation/Automation.h"
@@ -246,7 +247,7 @@ void CChildView::CloseSocket() {
         JoinConnectThread();
     }
     if (m_leakSocket) {
-        static_cast<void>(m_pSocket.release());
+        LeakOnPurpose(m_pSocket.release());
         m_leakSocket = false;
     }
     m_pSocket.reset();

@@ -123,6 +123,15 @@ TEST_F(IncomingText, MspTagsPlayAndShowOnlyWhenAsked) {
     EXPECT_EQ(Receive("!!SOUND(rain.wav)\r\n"), "!!SOUND(rain.wav)\r\n");
 }
 
+TEST_F(IncomingText, MspTagsAreFoundWithNothingElseToMark) {
+    config.MSPActive = 1;
+    // A colour code between the two marks still makes a tag once stripped.
+    EXPECT_EQ(Receive("Hi!\r\n!\x1b[1m!SOUND(rain.wav)\r\nThunder.\r\n"), "Hi!\r\nThunder.\r\n");
+    EXPECT_EQ(host.calls, (Lines{"msp rain.wav"}));
+    const std::string plain = "\x1b[32mA room.\x1b[0m\r\nExits: north\r\n";
+    EXPECT_EQ(Receive(plain), plain);
+}
+
 TEST_F(IncomingText, MspNamesThatLeaveTheCacheAreRefused) {
     config.MSPActive = 1;
     for (const std::string tag :
