@@ -1,4 +1,5 @@
 #include "common/CharClass.h"
+#include "common/FileDescriptor.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiHost.h"
 #include "profile/ProfileFileTable.h"
@@ -6,6 +7,9 @@
 #include "profile/ScrollLimit.h"
 #include "profile/VariableMarks.h"
 #include "profile/ZezConfig.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <system_error>
@@ -270,6 +274,14 @@ void CZezConfig::KeepAsBackup(const std::filesystem::path& path) {
     if (error) {
         Status("Unable to keep " + name + " as " + backup.filename().string() + ".");
         return;
+    }
+    // The copy keeps what the file held, not who else could read it: owner only, as every
+    // save (never through a link, which may point anywhere).
+    const CFileDescriptor copy(
+        ::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (copy.Get() >= 0 && ::fstat(copy.Get(), &info) == 0 && S_ISREG(info.st_mode)) {
+        ::fchmod(copy.Get(), info.st_mode & S_IRWXU);
     }
     Status(name + " was not loaded: kept as " + backup.filename().string() + ".");
 }

@@ -234,6 +234,9 @@ TEST_F(ProfileTest, UnreadEventsFileIsKeptAsBak) {
     const std::string old = Crlf("0\n0\n0\n1\n60\n\ntick\nsay hi#\n");
     m_config.SaveConfig();
     WriteRaw("events.ndx", old);
+    std::filesystem::permissions(PathOf("events.ndx"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write |
+                                                           std::filesystem::perms::others_read);
     m_ui.status.clear();
     ASSERT_TRUE(m_config.LoadConfig(std::nullopt, true));
     EXPECT_TRUE(m_config.events.empty());
@@ -242,6 +245,9 @@ TEST_F(ProfileTest, UnreadEventsFileIsKeptAsBak) {
     m_config.events.push_front(e);
     ASSERT_TRUE(m_config.SaveConfig());
     EXPECT_EQ(ReadRaw("events.ndx.bak"), old);
+    // The copy is as private as every saved file, whatever the old file allowed.
+    EXPECT_EQ(std::filesystem::status(PathOf("events.ndx.bak")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(ReadRaw("events.ndx").starts_with("V43\r\n"));
     EXPECT_NE(std::find(m_ui.status.begin(), m_ui.status.end(),
                         "events.ndx was not loaded: kept as events.ndx.bak."),
