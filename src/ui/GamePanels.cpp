@@ -1,5 +1,6 @@
 #include "ui/GamePanels.h"
 
+#include "common/LocalFile.h"
 #include "connection/ChildView.h"
 #include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
@@ -27,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -490,17 +490,15 @@ void CGamePanels::ShowIdFile(const QString& name) {
     if (file.size() > IDENTIFY_NAME_MAX) {
         return;
     }
-    std::ifstream in(m_config.InstallDir() / IDENTIFY_FOLDER /
-                         (file + std::string(IDENTIFY_EXTENSION)),
-                     std::ios::binary);
-    if (!in) {
+    // Only a regular file: a FIFO planted in the folder must not block the window.
+    std::optional<std::string> text = ReadLocalFile(m_config.InstallDir() / IDENTIFY_FOLDER /
+                                                    (file + std::string(IDENTIFY_EXTENSION)));
+    if (!text) {
         m_ui.StatusLine("Unable to open objid file for reading.");
         return;
     }
-    std::string text(IDENTIFY_READ_MAX, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    ShowText(IDENTIFY, text);
+    text->resize(std::min(text->size(), IDENTIFY_READ_MAX));
+    ShowText(IDENTIFY, *text);
 }
 
 void CGamePanels::OnSidePanelChanged(SidePanel panel) {

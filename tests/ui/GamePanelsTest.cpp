@@ -11,6 +11,8 @@
 #include "ui/GamePanels.h"
 #include "ui/MapWindow.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
@@ -254,6 +256,12 @@ void CGamePanelsTest::IdentificationAndHelpListsFollowTheServer() {
     QCOMPARE(f.ScreenText(CGamePanels::IDENTIFY), QStringLiteral("A heavy axe.\n"));
     // A file gone from under the list is reported, the screen kept.
     std::filesystem::remove(f.config.InstallDir() / "objids" / "sword.id");
+    ids->setCurrentRow(1);
+    QCOMPARE(f.ui.status.back(), std::string("Unable to open objid file for reading."));
+    // So is a FIFO in its place, which would otherwise block the window for good.
+    ids->setCurrentRow(0);
+    f.ui.status.clear();
+    QCOMPARE(::mkfifo((f.config.InstallDir() / "objids" / "sword.id").c_str(), 0600), 0);
     ids->setCurrentRow(1);
     QCOMPARE(f.ui.status.back(), std::string("Unable to open objid file for reading."));
     QCOMPARE(f.ScreenText(CGamePanels::IDENTIFY), QStringLiteral("A heavy axe.\n"));
