@@ -1,5 +1,7 @@
 #include "StandinServer.h"
 
+#include "StandinListener.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -17,11 +19,6 @@ namespace {
 // How long the loop sleeps at most before it looks at the stop flag again.
 constexpr int STOP_CHECK_MS = 250;
 
-bool SetNonBlocking(int fd) {
-    const int flags = fcntl(fd, F_GETFL, 0);
-    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
-}
-
 } // namespace
 
 CStandinServer::CStandinServer(const StandinOptions& options, const CStandinLog& log)
@@ -35,25 +32,9 @@ CStandinServer::~CStandinServer() {
 }
 
 bool CStandinServer::Listen(std::string& error) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(m_options.port);
-    if (inet_pton(AF_INET, m_options.bindAddress.c_str(), &address.sin_addr) != 1) {
-        error = "not an IPv4 address: " + m_options.bindAddress;
-        return false;
-    }
-    m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    if (m_listenFd < 0 || setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-        bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_listenFd, LISTEN_BACKLOG) != 0 || !SetNonBlocking(m_listenFd)) {
-        error = std::string("cannot listen: ") + std::strerror(errno);
-        return false;
-    }
-    socklen_t length = sizeof address;
-    getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
-    return true;
+    m_listenFd =
+        OpenListener(m_options.bindAddress, m_options.port, LISTEN_BACKLOG, true, m_port, error);
+    return m_listenFd >= 0;
 }
 
 void CStandinServer::Accept() {

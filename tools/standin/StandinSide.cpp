@@ -1,5 +1,7 @@
 #include "StandinSide.h"
 
+#include "StandinListener.h"
+
 #include "StandinWorld.h"
 #include "sidechannel/MessageTypes.h"
 
@@ -189,23 +191,8 @@ CStandinSide::~CStandinSide() {
 }
 
 bool CStandinSide::Listen(const std::string& bindAddress, std::uint16_t port, std::string& error) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    if (inet_pton(AF_INET, bindAddress.c_str(), &address.sin_addr) != 1) {
-        error = "not an IPv4 address: " + bindAddress;
-        return false;
-    }
-    m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    if (m_listenFd < 0 || setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-        bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_listenFd, LISTEN_BACKLOG) != 0) {
-        error = std::string("cannot listen: ") + std::strerror(errno);
-        return false;
-    }
-    m_port = port;
-    return true;
+    m_listenFd = OpenListener(bindAddress, port, LISTEN_BACKLOG, false, m_port, error);
+    return m_listenFd >= 0;
 }
 
 void CStandinSide::Start() {
