@@ -2,6 +2,7 @@
 
 #include "common/DeliberateLeak.h"
 #include "common/WrapInt.h"
+#include "profile/ConnectSettings.h"
 
 #include "automation/Automation.h"
 #include "automation/RouteWindows.h"
@@ -128,11 +129,7 @@ void CChildView::Connect() {
     job.fd = m_pSocket->Fd();
     job.host = host;
     job.port = port;
-    job.socks = m_config.SocksEnabled != 0;
-    job.socksIp = m_config.SocksIp;
-    job.socksPort = m_config.SocksPort;
-    job.userId = m_config.Username;
-    job.debug = m_config.ClientDebug != 0;
+    CopyConnectSettings(m_config, job);
     job.dial = m_dialer;
     job.resolve = m_resolver;
     job.prefix = CONNECT_MESSAGE_PREFIX;

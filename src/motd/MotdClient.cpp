@@ -3,6 +3,7 @@
 #include "platform/EventLoop.h"
 #include "platform/Tcp.h"
 #include "platform/UiHost.h"
+#include "profile/ConnectSettings.h"
 #include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
 
@@ -46,11 +47,7 @@ void CMotdClient::ConnectMotd() {
     job.fd = m_fd;
     job.host = m_config.MotdIP;
     job.port = m_config.MotdPort;
-    job.socks = m_config.SocksEnabled != 0;
-    job.socksIp = m_config.SocksIp;
-    job.socksPort = m_config.SocksPort;
-    job.userId = m_config.Username;
-    job.debug = m_config.ClientDebug != 0;
+    CopyConnectSettings(m_config, job);
     job.prefix = MESSAGE_PREFIX;
     job.dial = m_dialer;
     job.resolve = m_resolver;

@@ -3,6 +3,7 @@
 #include "common/LocalFile.h"
 #include "common/WrapInt.h"
 #include "platform/Tcp.h"
+#include "profile/ConnectSettings.h"
 #include "profile/ZezConfig.h"
 #include "sidechannel/MessageTypes.h"
 #include "sidechannel/PanelRules.h"
@@ -93,11 +94,7 @@ void CSideChannel::ConnectClient() {
     ClientLinkJob job;
     job.host = host;
     job.port = m_port + CLIENT_PORT_OFFSET;
-    job.socks = m_config.SocksEnabled != 0;
-    job.socksIp = m_config.SocksIp;
-    job.socksPort = m_config.SocksPort;
-    job.userId = m_config.Username;
-    job.debug = m_config.ClientDebug != 0;
+    CopyConnectSettings(m_config, job);
     job.dial = m_dialer;
     job.resolve = m_resolver;
     m_link.Connect(std::move(job));
