@@ -48,8 +48,8 @@ void ShareSplitter(QSplitter* splitter) {
     splitter->setStretchFactor(1, SCREEN_STRETCH);
 }
 
-// The scroll-back of a panel's screen: its lists are short and redrawn whole.
-constexpr int PANEL_SCREEN_ROWS = 500;
+// A panel's screen is a text window: 255 rows, as every text window has.
+constexpr int PANEL_SCREEN_ROWS = 255;
 constexpr const char* OPTIONS_MENU = "&Options";
 constexpr const char* HEADING_LABEL = "Enter the message heading:";
 
