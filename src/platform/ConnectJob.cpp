@@ -1,6 +1,7 @@
 #include "platform/ConnectJob.h"
 
 #include "common/Decimal.h"
+#include "platform/Socks5.h"
 #include "platform/Tcp.h"
 #include "platform/Worker.h"
 
@@ -13,7 +14,36 @@ void FailConnect(const ConnectJob& job, std::string_view message) {
     job.done(false, tcp::LastError());
 }
 
+namespace {
+
+bool ConnectThroughSocks5(const ConnectJob& job) {
+    ReportConnect(job, "SOCKS5 (" + job.socksIp + ":" + job.socksPort + ") attempt...");
+    if (job.dial(job.fd, job.socksIp, job.socksPort) != tcp::NO_ERROR_CODE) {
+        FailConnect(job, "Failed SOCKS server connection.");
+        return false;
+    }
+    const auto port = static_cast<std::uint16_t>(ParseDecimalSaturating(job.port));
+    const int result = tcp::Socks5Connect(job.fd, job.host, port, job.socksUser, job.socksPassword);
+    if (result == tcp::SOCKS5_GRANTED) {
+        ReportConnect(job, "Connected to SOCKS server.");
+        return true;
+    }
+    if (result == tcp::SOCKS5_EXCHANGE_FAILED) {
+        FailConnect(job, "Failed SOCKS server connection.");
+        return false;
+    }
+    // A refusal is told in full by its own line, not by the socket's last error.
+    ReportConnect(job, tcp::Socks5FailureText(result));
+    job.done(false, tcp::NO_ERROR_CODE);
+    return false;
+}
+
+} // namespace
+
 bool ConnectThroughSocks(const ConnectJob& job) {
+    if (job.socks5) {
+        return ConnectThroughSocks5(job);
+    }
     ReportConnect(job, "SOCKS4 (" + job.socksIp + ":" + job.socksPort + ") attempt...");
     if (job.dial(job.fd, job.socksIp, job.socksPort) != tcp::NO_ERROR_CODE) {
         FailConnect(job, "Failed SOCKS server connection.");

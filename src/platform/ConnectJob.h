@@ -21,6 +21,11 @@ struct ConnectJob {
     std::string socksIp;
     std::string socksPort;
     std::string userId;
+    // The proxy speaks SOCKS5 (the proxy looks the host up), with this user and password
+    // when the user is set.
+    bool socks5 = false;
+    std::string socksUser;
+    std::string socksPassword;
     bool debug = false;
     // Starts every status line the worker reports.
     std::string prefix;
@@ -37,7 +42,7 @@ struct ConnectJob {
 void ReportConnect(const ConnectJob& job, std::string_view text);
 // Reports the message and the socket's last error as the failed result.
 void FailConnect(const ConnectJob& job, std::string_view message);
-// The proxy's part of a connect through SOCKS4: connects to the proxy and asks it for the
-// job's host and port. False when it failed; the failure has then been reported and the
+// The proxy's part of a connect through SOCKS4 or SOCKS5: connects to the proxy and asks
+// it for the job's host and port. False when it failed; the failure has then been reported and the
 // result given.
 bool ConnectThroughSocks(const ConnectJob& job);

@@ -1,16 +1,19 @@
 #include "platform/Tcp.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tcp {
 namespace {
@@ -80,20 +83,109 @@ int FailErrno() {
     return Fail(ErrorFromErrno(errno));
 }
 
-// Looks up an IPv4 address; returns an error code.
-int Lookup(const std::string& host, const std::string& port, sockaddr_in& out) {
+struct AddressListFree {
+    void operator()(addrinfo* list) const { freeaddrinfo(list); }
+};
+using AddressList = std::unique_ptr<addrinfo, AddressListFree>;
+
+// A literal IPv6 address may be written in brackets, as in a link; the look-up wants it
+// bare.
+std::string BareHost(const std::string& host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        return host.substr(1, host.size() - 2);
+    }
+    return host;
+}
+
+// Looks up the stream addresses of a host of the given family; returns an error code.
+int Lookup(const std::string& host, const std::string& port, int family, AddressList& out) {
     addrinfo hints{};
-    hints.ai_family = AF_INET;
+    hints.ai_family = family;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* result = nullptr;
-    const int status = getaddrinfo(host.c_str(), port.c_str(), &hints, &result);
+    const int status = getaddrinfo(BareHost(host).c_str(), port.c_str(), &hints, &result);
+    out.reset(result);
     if (status != 0 || result == nullptr) {
         return Fail(status == EAI_AGAIN ? HOST_NOT_FOUND_TRY_AGAIN : HOST_NOT_FOUND);
     }
-    std::memcpy(&out, result->ai_addr, sizeof out);
-    freeaddrinfo(result);
     return NO_ERROR_CODE;
 }
+
+// IPv4 addresses first, each family in the resolver's order: a host that has an IPv4
+// address is reached the way it always was, and IPv6 is tried only after it.
+std::vector<const addrinfo*> ConnectOrder(const addrinfo* list) {
+    std::vector<const addrinfo*> order;
+    for (const addrinfo* entry = list; entry != nullptr; entry = entry->ai_next) {
+        order.push_back(entry);
+    }
+    std::stable_partition(order.begin(), order.end(),
+                          [](const addrinfo* entry) { return entry->ai_family == AF_INET; });
+    return order;
+}
+
+// Failures that say only that this one address cannot be reached, so that the next one
+// is worth a try. Anything else, such as the owner shutting the socket down to cancel
+// the connect, ends the attempt.
+bool TryNextAddress(int err) {
+    switch (err) {
+    case ECONNREFUSED:
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+    case ENETDOWN:
+    case ETIMEDOUT:
+    case EADDRNOTAVAIL:
+    case EAFNOSUPPORT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int SocketFamily(int fd) {
+    int family = AF_UNSPEC;
+    socklen_t length = sizeof family;
+    getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &family, &length);
+    return family;
+}
+
+// Puts a fresh socket of the family on the descriptor number fd, with fd's send buffer,
+// linger and blocking mode: the owner keeps its descriptor whichever address answers.
+bool ReplaceSocket(int fd, int family) {
+    const int fresh = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fresh < 0) {
+        FailErrno();
+        return false;
+    }
+    linger lingerOption{};
+    socklen_t length = sizeof lingerOption;
+    if (getsockopt(fd, SOL_SOCKET, SO_LINGER, &lingerOption, &length) == 0) {
+        setsockopt(fresh, SOL_SOCKET, SO_LINGER, &lingerOption, sizeof lingerOption);
+    }
+    int sendBuffer = 0;
+    length = sizeof sendBuffer;
+    if (getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, &length) == 0) {
+        // Linux reports twice the size it was asked for; a kernel that does not gets the
+        // size as reported.
+        int halved = sendBuffer / 2;
+        setsockopt(fresh, SOL_SOCKET, SO_SNDBUF, &halved, sizeof halved);
+        int got = 0;
+        length = sizeof got;
+        if (getsockopt(fresh, SOL_SOCKET, SO_SNDBUF, &got, &length) == 0 && got != sendBuffer) {
+            setsockopt(fresh, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+        }
+    }
+    const int flags = fcntl(fd, F_GETFL, 0);
+    const bool copied =
+        (flags < 0 || fcntl(fresh, F_SETFL, flags) == 0) && dup3(fresh, fd, O_CLOEXEC) >= 0;
+    if (!copied) {
+        FailErrno();
+    }
+    close(fresh);
+    return copied;
+}
+
+} // namespace
 
 bool SendAll(int fd, const std::uint8_t* bytes, std::size_t length) {
     while (length > 0) {
@@ -121,8 +213,6 @@ bool ReceiveAll(int fd, std::uint8_t* bytes, std::size_t length) {
     }
     return true;
 }
-
-} // namespace
 
 int LastError() {
     return t_lastError;
@@ -184,26 +274,48 @@ bool SetNonBlocking(int fd, bool nonBlocking) {
 }
 
 int Connect(int fd, const std::string& host, const std::string& port) {
-    sockaddr_in address{};
-    if (const int error = Lookup(host, port, address); error != NO_ERROR_CODE) {
+    const int errorBefore = t_lastError;
+    AddressList addresses;
+    if (const int error = Lookup(host, port, AF_UNSPEC, addresses); error != NO_ERROR_CODE) {
         return error;
     }
-    int result;
-    do {
-        result = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (result < 0 && errno == EINTR);
-    if (result < 0) {
-        return FailErrno();
+    // The first address's failure is the one reported: it is the one a single-address
+    // host would have named.
+    int firstError = NO_ERROR_CODE;
+    bool used = false;
+    for (const addrinfo* address : ConnectOrder(addresses.get())) {
+        // A socket whose connect failed is not used again.
+        if ((used || SocketFamily(fd) != address->ai_family) &&
+            !ReplaceSocket(fd, address->ai_family)) {
+            firstError = firstError == NO_ERROR_CODE ? t_lastError : firstError;
+            break;
+        }
+        used = true;
+        int result;
+        do {
+            result = connect(fd, address->ai_addr, address->ai_addrlen);
+        } while (result < 0 && errno == EINTR);
+        if (result == 0) {
+            const int one = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            t_lastError = errorBefore;
+            return NO_ERROR_CODE;
+        }
+        const int err = errno;
+        if (firstError == NO_ERROR_CODE) {
+            firstError = ErrorFromErrno(err);
+        }
+        if (!TryNextAddress(err)) {
+            break;
+        }
     }
-    const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return NO_ERROR_CODE;
+    return Fail(firstError);
 }
 
 std::uint32_t ResolveForSocks(const std::string& host) {
-    sockaddr_in address{};
-    if (Lookup(host, "0", address) == NO_ERROR_CODE) {
-        return address.sin_addr.s_addr;
+    AddressList addresses;
+    if (Lookup(host, "0", AF_INET, addresses) == NO_ERROR_CODE) {
+        return reinterpret_cast<const sockaddr_in*>(addresses->ai_addr)->sin_addr.s_addr;
     }
     return inet_addr(host.c_str());
 }

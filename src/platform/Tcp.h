@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Blocking and non-blocking TCP over IPv4 for the game connections. Failures come back
+// Blocking and non-blocking TCP over IPv4 and IPv6 for the game connections. Failures come back
 // as the system's socket error codes (10061 for a refused connection, 11001 for an
 // unknown host, ...) so that every message can name them the same way.
 namespace tcp {
@@ -37,8 +37,10 @@ int CreateSocket(int sendBufferBytes);
 void CloseSocket(int fd);
 bool SetNonBlocking(int fd, bool nonBlocking);
 
-// Looks up a host name (or reads a dotted address) and connects, blocking. Returns
-// NO_ERROR_CODE or the error code.
+// Looks up a host name (or reads a literal address, an IPv6 one also in brackets) and
+// connects, blocking: the IPv4 addresses first, then the IPv6 ones, until one answers.
+// The descriptor keeps its number but may come back holding a new socket of the
+// address's family. Returns NO_ERROR_CODE or the error code of the first address tried.
 int Connect(int fd, const std::string& host, const std::string& port);
 
 // The first IPv4 address of a host name, in network byte order; when the lookup fails,
@@ -48,6 +50,11 @@ std::uint32_t ResolveForSocks(const std::string& host);
 // The SOCKS4 CONNECT exchange on a connected, blocking socket. Returns the reply's
 // status byte, or -1 (LastError tells why) when the exchange itself failed.
 int Socks4Connect(int fd, std::uint32_t address, std::uint16_t port, std::string_view userId);
+
+// Sends or reads exactly length bytes on a blocking socket; false (LastError tells why,
+// 10054 when the peer closed) when that failed.
+bool SendAll(int fd, const std::uint8_t* bytes, std::size_t length);
+bool ReceiveAll(int fd, std::uint8_t* bytes, std::size_t length);
 
 // Sends what it can; returns the byte count, or -1 with LastError set.
 long Send(int fd, const std::uint8_t* bytes, std::size_t length);

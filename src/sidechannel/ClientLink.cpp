@@ -1,5 +1,6 @@
 #include "sidechannel/ClientLink.h"
 
+#include "platform/Socks5.h"
 #include "platform/Tcp.h"
 
 #include <cerrno>
@@ -43,6 +44,7 @@ public:
 
 private:
     bool Dial(int fd);
+    bool Socks5(int fd);
     void Loop(int fd);
     bool ReadAvailable(int fd);
     bool Deliver(CDBlockReader::Status status);
@@ -109,6 +111,9 @@ bool CNetworkRun::Dial(int fd) {
     if (error != tcp::NO_ERROR_CODE) {
         return false;
     }
+    if (m_job.socks5) {
+        return Socks5(fd);
+    }
     const int status = tcp::Socks4Connect(fd, m_job.resolve(m_job.host),
                                           static_cast<std::uint16_t>(m_job.port), m_job.userId);
     if (status < 0) {
@@ -123,6 +128,18 @@ bool CNetworkRun::Dial(int fd) {
         }
     }
     return true;
+}
+
+bool CNetworkRun::Socks5(int fd) {
+    const int result = tcp::Socks5Connect(fd, m_job.host, static_cast<std::uint16_t>(m_job.port),
+                                          m_job.socksUser, m_job.socksPassword);
+    if (result == tcp::SOCKS5_GRANTED) {
+        Status("SOCKS connection success...");
+        return true;
+    }
+    Status(result == tcp::SOCKS5_EXCHANGE_FAILED ? "SOCKS server closed the connection."
+                                                 : tcp::Socks5FailureText(result));
+    return false;
 }
 
 void CNetworkRun::Run() {

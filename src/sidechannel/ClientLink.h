@@ -29,6 +29,10 @@ struct ClientLinkJob {
     std::string socksPort;
     // The SOCKS4 user id.
     std::string userId;
+    // The proxy speaks SOCKS5, with this user and password when the user is set.
+    bool socks5 = false;
+    std::string socksUser;
+    std::string socksPassword;
     bool debug = false;
     ClientDialer dial;
     ClientResolver resolve;
@@ -48,7 +52,7 @@ public:
 };
 
 // The client-server connection: a network thread that connects (directly or through a
-// SOCKS4 proxy), then sleeps in poll() on its socket and a wake-up pipe, reading frames
+// SOCKS4 or SOCKS5 proxy), then sleeps in poll() on its socket and a wake-up pipe, reading frames
 // as they arrive and sending every queued dblock, in order, each time it wakes.
 class CClientLink {
 public:
