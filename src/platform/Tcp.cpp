@@ -15,6 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
+// The resolver's h_errno value of this name (1) would stand in for our code of it.
+#undef HOST_NOT_FOUND
+
 namespace tcp {
 namespace {
 

@@ -8,23 +8,28 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
-// A listening socket on 127.0.0.1 with one accepted connection, for tests that need a
+// A listening socket on 127.0.0.1 (or ::1) with one accepted connection, for tests that need a
 // real peer. Every wait is bounded.
 class LoopbackServer {
 public:
     static constexpr int WAIT_MS = 5000;
 
-    LoopbackServer() {
-        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // On ::1 with AF_INET6.
+    explicit LoopbackServer(int family = AF_INET) {
+        m_listen = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
         // The kernel picks a free port; it is usually a high one, which the client takes.
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            m_port = ntohs(address.sin_port);
+        if (family == AF_INET6) {
+            sockaddr_in6 address{};
+            address.sin6_family = AF_INET6;
+            address.sin6_addr = in6addr_loopback;
+            m_port = Bind(address);
+        } else {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            m_port = Bind(address);
         }
         listen(m_listen, 4);
     }
@@ -95,6 +100,19 @@ public:
     }
 
 private:
+    template <typename Address> std::uint16_t Bind(Address& address) {
+        socklen_t length = sizeof address;
+        if (bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return 0;
+        }
+        if constexpr (std::is_same_v<Address, sockaddr_in6>) {
+            return ntohs(address.sin6_port);
+        } else {
+            return ntohs(address.sin_port);
+        }
+    }
+
     int m_listen = -1;
     int m_client = -1;
     std::uint16_t m_port = 0;
