@@ -1,5 +1,5 @@
 // The client-server connection over real loopback sockets: log-in, frames in pieces,
-// the send queue, progress, the ends of a connection, and a SOCKS4 proxy.
+// the send queue, progress, the ends of a connection, and SOCKS4 and SOCKS5 proxies.
 
 #include "SideFixture.h"
 #include "connection/DanteProxy.h"
@@ -206,6 +206,39 @@ TEST_F(ClientLink, ConnectsThroughASocksProxy) {
     EXPECT_EQ(login->Text1(), "hero");
     server.Send(Frame(Block(dblock::INV_LIST, "", "a lantern")));
     ASSERT_TRUE(RunUntil([&] { return side.Panels().inventory == "a lantern"; }));
+}
+
+TEST_F(ClientLink, Socks5ProxyConnectsOrSaysWhy) {
+    if (!std::filesystem::exists(dante::DANTED)) {
+        GTEST_SKIP() << "dante-server is not installed";
+    }
+    DanteProxy proxy;
+    ASSERT_TRUE(proxy.Ready());
+    config.SocksEnabled = 1;
+    config.SocksIp = "127.0.0.1";
+    config.SocksPort = proxy.port;
+    config.modern.Socks5 = 1;
+    config.IpAddress = "localhost";
+    {
+        // Nothing listens on the client port.
+        LoopbackServer closed;
+        ConnectTo(closed);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !side.IsConnecting(); }));
+    EXPECT_FALSE(side.IsClientConnected());
+    EXPECT_NE(std::find(status.begin(), status.end(),
+                        "(C) SOCKS5: connection refused by destination host (5)."),
+              status.end());
+
+    LoopbackServer server;
+    ConnectTo(server);
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(RunUntil([&] { return side.IsClientConnected(); }));
+    EXPECT_NE(std::find(status.begin(), status.end(), "(C) SOCKS connection success..."),
+              status.end());
+    const std::optional<CClientDBlock> login = ReadBlock(server);
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(login->Text1(), "hero");
 }
 
 } // namespace
