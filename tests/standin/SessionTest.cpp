@@ -77,6 +77,24 @@ TEST(SessionWithStandin, LogsInAndReadsCompressedOutput) {
     EXPECT_TRUE(s.AwaitText("VozEvuz: Disconnecting."));
 }
 
+// The stand-in on IPv6 only: a literal address, in brackets or bare, reaches it.
+TEST(SessionWithStandin, LogsInOverIpv6) {
+    StandinProcess server("none", "0", false, "::1");
+    for (const std::string host : {"[::1]", "::1"}) {
+        SCOPED_TRACE(host);
+        Session s;
+        s.config.IpAddress = host;
+        s.config.IpPort = std::to_string(server.Port());
+        s.config.AutoTermCheck = 1;
+        s.config.Username = "Hero";
+        s.config.Password = "secret";
+        s.view.AutoConnect();
+        ASSERT_TRUE(s.AwaitText("Welcome to Thistlemere, Hero!"));
+        s.view.SendLine("quit", false, false);
+        ASSERT_TRUE(s.RunUntil([&] { return !s.view.IsConnected(); }));
+    }
+}
+
 TEST(SessionWithStandin, CorruptCompressedDataClosesTheConnection) {
     const std::string port = FreePort();
     const int listener = socket(AF_INET, SOCK_STREAM, 0);

@@ -23,7 +23,8 @@ constexpr int TIMEOUT_MS = 5000;
 
 } // namespace
 
-StandinProcess::StandinProcess(const std::string& mccp, const std::string& port, bool motd) {
+StandinProcess::StandinProcess(const std::string& mccp, const std::string& port, bool motd,
+                               const std::string& bind) {
     int out[2];
     if (pipe(out) != 0) {
         throw std::runtime_error("pipe failed");
@@ -35,13 +36,21 @@ StandinProcess::StandinProcess(const std::string& mccp, const std::string& port,
     std::string path = STANDIN_PATH;
     std::string mccpArg = mccp;
     std::string portArg = port;
-    std::array<char*, 9> argv = {
-        path.data(),    const_cast<char*>("--port"),    portArg.data(), const_cast<char*>("--mccp"),
-        mccpArg.data(), const_cast<char*>("--verbose"), nullptr,        nullptr,
-        nullptr};
+    std::string bindArg = bind;
+    std::array<char*, 11> argv = {path.data(),    const_cast<char*>("--port"),
+                                  portArg.data(), const_cast<char*>("--mccp"),
+                                  mccpArg.data(), const_cast<char*>("--verbose"),
+                                  nullptr,        nullptr,
+                                  nullptr,        nullptr,
+                                  nullptr};
+    std::size_t next = 6;
     if (motd) {
-        argv[6] = const_cast<char*>("--motd-port");
-        argv[7] = const_cast<char*>("0");
+        argv[next++] = const_cast<char*>("--motd-port");
+        argv[next++] = const_cast<char*>("0");
+    }
+    if (!bind.empty()) {
+        argv[next++] = const_cast<char*>("--bind");
+        argv[next++] = bindArg.data();
     }
     const int spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

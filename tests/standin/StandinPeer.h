@@ -11,9 +11,9 @@
 class StandinProcess {
 public:
     // Port "0" lets the server pick a free one; with motd, it serves the message of the
-    // day on a free port too.
+    // day on a free port too; bind, when given, is the address it listens on.
     explicit StandinProcess(const std::string& mccp, const std::string& port = "0",
-                            bool motd = false);
+                            bool motd = false, const std::string& bind = {});
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;

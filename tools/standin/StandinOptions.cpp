@@ -32,7 +32,7 @@ const char* StandinUsage() {
            "\n"
            "  --port N          MUD port to listen on (default 4000; 0 picks a free one)\n"
            "  --motd-port N     also serve the message of the day on port N (0 picks one)\n"
-           "  --bind ADDR       address to listen on (default 127.0.0.1)\n"
+           "  --bind ADDR       address to listen on, IPv4 or IPv6 (default 127.0.0.1)\n"
            "  --mccp MODE       compression offered: none, v1, v2 or both (default v2)\n"
            "  --no-client       no client server on the MUD port + 1\n"
            "  --verbose         log telnet negotiation and every command\n"
