@@ -8,7 +8,7 @@
 
 // The server end of the runner's connections: a listening socket on the loopback
 // interface that takes whatever the client dials, whatever address it names. It answers
-// a SOCKS4 request itself, so a proxied connect ends at the same peer.
+// a SOCKS4 or SOCKS5 request itself, so a proxied connect ends at the same peer.
 class CReplayPeer {
 public:
     CReplayPeer();
@@ -23,7 +23,8 @@ public:
     static MudResolver Resolver();
 
     // Whether the next connection comes through the proxy, and the status byte of the
-    // SOCKS4 reply it gets (granted unless told otherwise).
+    // SOCKS4 reply it gets (granted unless told otherwise; a SOCKS5 request gets the same
+    // code, with SOCKS4's "granted" as SOCKS5's 0).
     void ExpectSocks(bool socks) { m_nextIsSocks = socks; }
     void SetSocksReply(std::uint8_t status) { m_socksReply = status; }
     // Takes a waiting connection, reads what the client sent (a SOCKS4 request gets its
@@ -39,6 +40,8 @@ public:
 private:
     void Accept();
     void AnswerSocks();
+    void AnswerSocks5();
+    std::size_t Socks5MessageSize() const;
 
     int m_listenFd = -1;
     std::uint16_t m_port = 0;
@@ -47,6 +50,9 @@ private:
     bool m_awaitSocks = false;
     std::vector<std::uint8_t> m_socksRequest;
     std::uint8_t m_socksReply;
+    // Where a SOCKS5 exchange has got to.
+    enum class Socks5Stage { Greeting, Login, Request };
+    Socks5Stage m_socks5Stage = Socks5Stage::Greeting;
     bool m_nextIsSocks = false;
     bool m_everAccepted = false;
 };
