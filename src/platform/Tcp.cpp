@@ -170,7 +170,7 @@ bool ReplaceSocket(int fd, int family) {
     if (getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, &length) == 0) {
         // Linux reports twice the size it was asked for; a kernel that does not gets the
         // size as reported.
-        int halved = sendBuffer / 2;
+        const int halved = sendBuffer / 2;
         setsockopt(fresh, SOL_SOCKET, SO_SNDBUF, &halved, sizeof halved);
         int got = 0;
         length = sizeof got;
