@@ -119,7 +119,7 @@ CStandinTls::~CStandinTls() {
     if (m_acceptor.joinable()) {
         m_acceptor.join();
     }
-    std::vector<std::thread> relays;
+    std::vector<RelayThread> relays;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         // Wakes every relay blocked on its sockets.
@@ -128,8 +128,8 @@ CStandinTls::~CStandinTls() {
         }
         relays.swap(m_relays);
     }
-    for (std::thread& relay : relays) {
-        relay.join();
+    for (RelayThread& relay : relays) {
+        relay.thread.join();
     }
     for (const Listener& listener : m_listeners) {
         close(listener.fd);
@@ -219,6 +219,7 @@ void CStandinTls::AcceptLoop() {
         fds.push_back({listener.fd, POLLIN, 0});
     }
     while (!m_stop) {
+        Reap();
         if (poll(fds.data(), fds.size(), STOP_CHECK_MS) <= 0) {
             continue;
         }
@@ -233,14 +234,28 @@ void CStandinTls::AcceptLoop() {
             const int on = 1;
             setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             Track(client, true);
+            auto done = std::make_shared<std::atomic<bool>>(false);
             std::lock_guard<std::mutex> lock(m_lock);
-            m_relays.emplace_back([this, client, listener = m_listeners[i]] {
-                Relay(client, listener);
-                Track(client, false);
-                close(client);
-            });
+            m_relays.push_back({std::thread([this, client, listener = m_listeners[i], done] {
+                                    Relay(client, listener);
+                                    Track(client, false);
+                                    close(client);
+                                    done->store(true);
+                                }),
+                                done});
         }
     }
+}
+
+void CStandinTls::Reap() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::erase_if(m_relays, [](RelayThread& relay) {
+        if (!relay.done->load()) {
+            return false;
+        }
+        relay.thread.join();
+        return true;
+    });
 }
 
 void CStandinTls::Relay(int client, Listener listener) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,7 +59,14 @@ private:
     std::uint16_t m_tlsPort = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_acceptor;
+    struct RelayThread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    // Joins the relays that have ended.
+    void Reap();
+
     std::mutex m_lock;
-    std::vector<std::thread> m_relays;
+    std::vector<RelayThread> m_relays;
     std::vector<int> m_open;
 };
