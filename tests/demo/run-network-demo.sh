@@ -50,3 +50,15 @@ if ! grep -q "Welcome to .*Wanderer" "$home/network.actual"; then
   cat "$home/network.actual" >&2
   exit 1
 fi
+
+# Without the fingerprint the certificate is refused, naming the reason; trusted at the
+# question, the profile keeps its fingerprint and the session connects again and logs in.
+printf 'set TlsTrust ""\nanswer "yes"\nautoconnect\nwait 2\n' >"$home/trust.scn"
+"$replay" --network --install-dir "$home" --profile demo "$home/trust.scn" >"$home/trust.actual"
+if ! grep -q "^ask: The server's certificate was refused:.*self-signed certificate" "$home/trust.actual" ||
+  ! grep -q "Welcome to .*Wanderer" "$home/trust.actual" ||
+  ! grep -q "^TlsTrust=" "$home/profiles/demo/modern.cfg"; then
+  echo "the refused certificate was not trusted and used; the session's output:" >&2
+  cat "$home/trust.actual" >&2
+  exit 1
+fi
