@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev clang-format
-  zlib1g-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev libssl-dev openssl nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   dante-server
   qt6-base-dev qt6-multimedia-dev qt6-webengine-dev gstreamer1.0-plugins-good
   fonts-dejavu-core xvfb xauth xdotool imagemagick

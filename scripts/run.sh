@@ -24,20 +24,29 @@ while [ "$motd" = "$port" ] || (exec 3<>"/dev/tcp/127.0.0.1/$motd") 2>/dev/null;
   motd=$((motd + 1))
 done
 
+# The demo plays over TLS: the game on a port of its own and, on the port after it, the
+# client server the client looks for next to its game port.
+tls=$((port + 2))
+while (exec 3<>"/dev/tcp/127.0.0.1/$tls") 2>/dev/null ||
+  (exec 3<>"/dev/tcp/127.0.0.1/$((tls + 1))") 2>/dev/null; do
+  tls=$((tls + 1))
+done
+
 "$bin/tools/standin/dezuzivoz-standin" --port "$port" --mccp v2 --motd-port "$motd" \
-  >"$home/standin.log" 2>&1 &
+  --tls-port "$tls" >"$home/standin.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+  (exec 3<>"/dev/tcp/127.0.0.1/$tls") 2>/dev/null && break
   sleep 0.1
 done
 
 # The demo profile for the stand-in server: made on first use (no profiles.cfg yet) and
-# kept pointing at the server's port while it is listed; once deleted it stays deleted.
+# kept pointing at the server's TLS port while it is listed; once deleted it stays deleted.
+# It trusts the stand-in's own certificate by its fingerprint (demo/make-profile.scn).
 if [ ! -e "$home/profiles.cfg" ] || grep -qxE $'demo\r?' "$home/profiles.cfg"; then
   scenario=$(mktemp)
-  sed "s/^save$/set IpPort $port\nsave/" demo/make-profile.scn >"$scenario"
+  sed "s/^save$/set IpPort $tls\nset UseTls 1\nsave/" demo/make-profile.scn >"$scenario"
   mkdir -p "$home/profiles/demo" "$home/binary" "$home/text" "$home/cmdtmp" "$home/objids"
   "$bin/tools/replay/dezuzivoz-replay" --install-dir "$home" --profile demo "$scenario" >/dev/null
   rm -f "$scenario"
@@ -48,6 +57,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # The profile dialog picks the profile (straight in while demo is the only one).
   "$bin/src/ui/dezuzivoz" --install-dir "$home" --set MotdIP=127.0.0.1 --set "MotdPort=$motd"
 else
-  echo "No display: running the session headless against the stand-in server on port $port."
+  echo "No display: running the session headless against the stand-in server on port $tls (TLS)."
   "$bin/tools/replay/dezuzivoz-replay" --network --install-dir "$home" --profile demo demo/network.scn
 fi

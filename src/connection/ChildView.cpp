@@ -13,6 +13,7 @@
 #include "input/CommandPipeline.h"
 #include "platform/EventLoop.h"
 #include "platform/Tcp.h"
+#include "platform/TlsChannel.h"
 #include "platform/UiHost.h"
 #include "profile/ZezConfig.h"
 #include "sidechannel/SideChannel.h"
@@ -133,6 +134,10 @@ void CChildView::Connect() {
     job.dial = m_dialer;
     job.resolve = m_resolver;
     job.prefix = CONNECT_MESSAGE_PREFIX;
+    if (m_config.modern.UseTls) {
+        job.tls = std::make_shared<CTlsChannel>(host, m_config.modern.TlsTrust);
+        m_pSocket->SetTls(job.tls);
+    }
     m_connectWorker.Start(std::move(job), [this](MudConnectJob work, const CWorkerLink& link) {
         work.report = [this, link](const std::string& text) {
             link.Post([this, text] { ShowMessage(text, false); });
@@ -157,13 +162,22 @@ void CChildView::JoinConnectThread() {
 
 void CChildView::OnConnectResult(bool success, int error) {
     if (!success) {
+        // The worker has ended: what its TLS session found is the session's to read.
+        const std::shared_ptr<CTlsChannel> tls = m_pSocket ? m_pSocket->Tls() : nullptr;
         CloseSocket();
         ShowMessage(m_autoConnecting ? "VozEvuz: AutoConnection failed..."
                                      : "VozEvuz: Connection failed...",
                     true);
+        const bool autoConnecting = m_autoConnecting;
         m_autoConnecting = false;
         if (error > 0) {
             ReportSocketError(error);
+        }
+        if (tls && !tls->Failure().empty()) {
+            ShowMessage("VozEvuz: TLS: " + tls->Failure(), true);
+            if (tls->CertificateRefused()) {
+                OfferTlsTrust(*tls, autoConnecting);
+            }
         }
         return;
     }
@@ -190,6 +204,21 @@ void CChildView::OnConnectResult(bool success, int error) {
             StartClientConnection();
         }
     }
+}
+
+void CChildView::OfferTlsTrust(const CTlsChannel& tls, bool autoConnecting) {
+    const std::string prompt = "The server's certificate was refused:\n" + tls.Failure() +
+                               "\n\nTrust this certificate for this profile?";
+    if (!m_ui.Confirm(prompt, "Certificate...")) {
+        return;
+    }
+    m_config.modern.TlsTrust = tls.PeerFingerprint();
+    m_config.SaveModernSettings();
+    ShowMessage("VozEvuz: TLS: this profile now trusts the certificate SHA-256 " +
+                    tls.PeerFingerprint() + ".",
+                true);
+    m_autoConnecting = autoConnecting;
+    Connect();
 }
 
 void CChildView::AutoConnect() {
@@ -301,14 +330,19 @@ int CChildView::ReceiveData() {
         return -1;
     }
     std::uint8_t buffer[READ_SIZE + 1];
-    const long n = tcp::Receive(m_pSocket->Fd(), buffer, READ_SIZE);
-    if (n < 0 && tcp::LastError() == tcp::WOULD_BLOCK) {
-        return 0;
-    }
-    if (n <= 0) {
-        return -1;
-    }
-    return HandleReceived(buffer, static_cast<std::size_t>(n));
+    int handled;
+    do {
+        const long n = m_pSocket->Receive(buffer, READ_SIZE);
+        if (n < 0 && tcp::LastError() == tcp::WOULD_BLOCK) {
+            return 0;
+        }
+        if (n <= 0) {
+            return -1;
+        }
+        handled = HandleReceived(buffer, static_cast<std::size_t>(n));
+        // TLS may hold decrypted bytes beyond one read that no readiness event announces.
+    } while (handled >= 0 && m_connected && m_pSocket && m_pSocket->Pending());
+    return handled;
 }
 
 int CChildView::HandleReceived(const std::uint8_t* bytes, std::size_t length) {

@@ -26,6 +26,7 @@ class ByteSink;
 class CAutomation;
 class CCommandPipeline;
 class CMudSocket;
+class CTlsChannel;
 class InputSession;
 class SessionObserver;
 class CSideChannel;
@@ -159,6 +160,9 @@ private:
 
     // The connecting worker's result, on the user-interface thread.
     void OnConnectResult(bool success, int error);
+    // After a refused certificate: asks whether the profile trusts it from now on, and if
+    // so stores its fingerprint and connects again.
+    void OfferTlsTrust(const CTlsChannel& tls, bool autoConnecting);
     // What the automation reports back: the server's echo requests, and each completed
     // line (the observer and the session log).
     void OnEchoCode(unsigned echo);

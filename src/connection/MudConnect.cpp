@@ -1,6 +1,7 @@
 #include "connection/MudConnect.h"
 
 #include "platform/Tcp.h"
+#include "platform/TlsConnect.h"
 
 void Thread_MudConnect(const MudConnectJob& job) {
     if (job.debug) {
@@ -13,6 +14,9 @@ void Thread_MudConnect(const MudConnectJob& job) {
         }
     } else if (job.dial(job.fd, job.host, job.port) != tcp::NO_ERROR_CODE) {
         FailConnect(job, "Connection failed.");
+        return;
+    }
+    if (job.tls && !SecureConnection(job)) {
         return;
     }
     if (job.debug) {

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+class CTlsChannel;
 
 // Connects a socket on its own function: look-up, connect, and the whole exchange with a
 // proxy. The default is a real TCP connect; the headless runner points it at its peer.
@@ -31,6 +34,9 @@ struct ConnectJob {
     std::string prefix;
     ConnectDialer dial;
     ConnectResolver resolve;
+    // The TLS session started once the connection stands (the proxy's part done); none:
+    // the connection stays plain.
+    std::shared_ptr<CTlsChannel> tls;
 
     // What the worker reports: a status line (never on the screen, already prefixed and
     // cut to size) and, last, the result.

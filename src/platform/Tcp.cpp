@@ -221,6 +221,10 @@ int LastError() {
     return t_lastError;
 }
 
+void SetLastError(int code) {
+    t_lastError = code;
+}
+
 int ErrorFromErrno(int err) {
     if (err == EAGAIN) {
         err = EWOULDBLOCK;

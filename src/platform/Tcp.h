@@ -27,6 +27,8 @@ inline constexpr std::uint8_t SOCKS_BAD_USERID = 93;
 
 // The error code of the last failed call on this thread.
 int LastError();
+// Sets it, for layers over a socket (TLS) that report their own outcome the same way.
+void SetLastError(int code);
 // The code for an errno value.
 int ErrorFromErrno(int err);
 // "Connection refused.", ..., or "Unknown socket error: %d".

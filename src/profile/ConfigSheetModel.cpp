@@ -140,6 +140,7 @@ constexpr std::array MODERN_FIELDS{
     SheetField{"GmcpMap", "GMCP map:", Text, nullptr, "path=name;..."},
     SheetField{"SocksUser", "SOCKS v5 user:", Text},
     SheetField{"SocksPassword", "SOCKS v5 password:", Password},
+    SheetField{"TlsTrust", "Trusted certificate:", Text, nullptr, "SHA-256"},
 };
 
 constexpr std::array PAGES{

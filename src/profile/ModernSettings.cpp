@@ -20,6 +20,7 @@ constexpr std::array KEYS{
     ModernSettingKey{"GmcpMap", nullptr, &CModernSettings::GmcpMap},
     ModernSettingKey{"SocksUser", nullptr, &CModernSettings::SocksUser},
     ModernSettingKey{"SocksPassword", nullptr, &CModernSettings::SocksPassword},
+    ModernSettingKey{"TlsTrust", nullptr, &CModernSettings::TlsTrust},
 };
 
 } // namespace

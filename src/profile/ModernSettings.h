@@ -17,6 +17,9 @@ struct CModernSettings {
     std::string GmcpMap; // "path=name" pairs separated by ';'
     std::string SocksUser;
     std::string SocksPassword;
+    // The one certificate the TLS connection accepts although it fails the checks: its
+    // SHA-256 fingerprint, "AB:CD:..." (empty: none).
+    std::string TlsTrust;
 
     friend bool operator==(const CModernSettings&, const CModernSettings&) = default;
 };

@@ -253,10 +253,12 @@ public:
     void Status(std::string_view text) const;
     void Box(std::string_view text, std::string_view caption) const;
 
+    // Writes modern.cfg alone, for a setting changed outside the configuration sheet.
+    void SaveModernSettings();
+
 private:
     void KeepUnreadFile(ProfileFile file);
     void LoadModernSettings();
-    void SaveModernSettings();
     void KeepAsBackup(const std::filesystem::path& path);
 
     std::filesystem::path m_installDir{"."};

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs demo/network.scn as scripts/run.sh does without a display: a stand-in server on a
-# free port, the demo profile made for it, then the scenario over a real connection.
+# free port, the demo profile made for it, then the scenario over a real TLS connection
+# (the profile trusts the stand-in's certificate by its fingerprint).
 # Usage: run-network-demo.sh STANDIN REPLAY DEMO_DIR WORK_DIR
 set -euo pipefail
 standin=$1
@@ -17,7 +18,7 @@ server=""
 port=4000
 trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi' EXIT
 while [ -z "$server" ] && [ "$port" -lt 4100 ]; do
-  "$standin" --port "$port" >"$home/standin.out" 2>"$home/standin.err" &
+  "$standin" --port "$port" --tls-port $((port + 2)) >"$home/standin.out" 2>"$home/standin.err" &
   pid=$!
   for _ in $(seq 50); do
     if grep -q "listening" "$home/standin.out"; then
@@ -39,7 +40,7 @@ if [ -z "$server" ]; then
   exit 1
 fi
 
-sed "s/^save$/set IpPort $port\nsave/" "$demo/make-profile.scn" >"$home/make-profile.scn"
+sed "s/^save$/set IpPort $((port + 2))\nset UseTls 1\nsave/" "$demo/make-profile.scn" >"$home/make-profile.scn"
 "$replay" --install-dir "$home" --profile demo "$home/make-profile.scn" >/dev/null
 "$replay" --network --install-dir "$home" --profile demo "$demo/network.scn" >"$home/network.actual"
 
@@ -47,5 +48,17 @@ sed "s/^save$/set IpPort $port\nsave/" "$demo/make-profile.scn" >"$home/make-pro
 if ! grep -q "Welcome to .*Wanderer" "$home/network.actual"; then
   echo "the session did not log in; its output:" >&2
   cat "$home/network.actual" >&2
+  exit 1
+fi
+
+# Without the fingerprint the certificate is refused, naming the reason; trusted at the
+# question, the profile keeps its fingerprint and the session connects again and logs in.
+printf 'set TlsTrust ""\nanswer "yes"\nautoconnect\nwait 2\n' >"$home/trust.scn"
+"$replay" --network --install-dir "$home" --profile demo "$home/trust.scn" >"$home/trust.actual"
+if ! grep -q "^ask: The server's certificate was refused:.*self-signed certificate" "$home/trust.actual" ||
+  ! grep -q "Welcome to .*Wanderer" "$home/trust.actual" ||
+  ! grep -q "^TlsTrust=" "$home/profiles/demo/modern.cfg"; then
+  echo "the refused certificate was not trusted and used; the session's output:" >&2
+  cat "$home/trust.actual" >&2
   exit 1
 fi

@@ -114,6 +114,7 @@ const std::map<std::string, const char*>& ExpectedPages() {
         {"GmcpMap", MODERN},
         {"SocksUser", MODERN},
         {"SocksPassword", MODERN},
+        {"TlsTrust", MODERN},
     };
     return pages;
 }

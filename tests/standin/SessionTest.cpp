@@ -79,7 +79,7 @@ TEST(SessionWithStandin, LogsInAndReadsCompressedOutput) {
 
 // The stand-in on IPv6 only: a literal address, in brackets or bare, reaches it.
 TEST(SessionWithStandin, LogsInOverIpv6) {
-    StandinProcess server("none", "0", false, "::1");
+    StandinProcess server("none", "0", false, {"--bind", "::1"});
     for (const std::string host : {"[::1]", "::1"}) {
         SCOPED_TRACE(host);
         Session s;

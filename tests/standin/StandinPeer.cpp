@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <stdexcept>
 
@@ -24,7 +23,7 @@ constexpr int TIMEOUT_MS = 5000;
 } // namespace
 
 StandinProcess::StandinProcess(const std::string& mccp, const std::string& port, bool motd,
-                               const std::string& bind) {
+                               const std::vector<std::string>& options) {
     int out[2];
     if (pipe(out) != 0) {
         throw std::runtime_error("pipe failed");
@@ -34,24 +33,16 @@ StandinProcess::StandinProcess(const std::string& mccp, const std::string& port,
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string path = STANDIN_PATH;
-    std::string mccpArg = mccp;
-    std::string portArg = port;
-    std::string bindArg = bind;
-    std::array<char*, 11> argv = {path.data(),    const_cast<char*>("--port"),
-                                  portArg.data(), const_cast<char*>("--mccp"),
-                                  mccpArg.data(), const_cast<char*>("--verbose"),
-                                  nullptr,        nullptr,
-                                  nullptr,        nullptr,
-                                  nullptr};
-    std::size_t next = 6;
+    std::vector<std::string> args = {path, "--port", port, "--mccp", mccp, "--verbose"};
     if (motd) {
-        argv[next++] = const_cast<char*>("--motd-port");
-        argv[next++] = const_cast<char*>("0");
+        args.insert(args.end(), {"--motd-port", "0"});
     }
-    if (!bind.empty()) {
-        argv[next++] = const_cast<char*>("--bind");
-        argv[next++] = bindArg.data();
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
     }
+    argv.push_back(nullptr);
     const int spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -79,6 +70,10 @@ StandinProcess::StandinProcess(const std::string& mccp, const std::string& port,
     const std::string motdMark = "MOTD on port ";
     if (const std::size_t motdAt = line.find(motdMark); motdAt != std::string::npos) {
         m_motdPort = std::stoi(line.substr(motdAt + motdMark.size()));
+    }
+    const std::string tlsMark = "TLS on port ";
+    if (const std::size_t tlsAt = line.find(tlsMark); tlsAt != std::string::npos) {
+        m_tlsPort = std::stoi(line.substr(tlsAt + tlsMark.size()));
     }
 }
 

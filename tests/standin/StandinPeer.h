@@ -6,14 +6,15 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 // The stand-in server as a child process on a free loopback port.
 class StandinProcess {
 public:
     // Port "0" lets the server pick a free one; with motd, it serves the message of the
-    // day on a free port too; bind, when given, is the address it listens on.
+    // day on a free port too. Further options go last on its command line.
     explicit StandinProcess(const std::string& mccp, const std::string& port = "0",
-                            bool motd = false, const std::string& bind = {});
+                            bool motd = false, const std::vector<std::string>& options = {});
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
@@ -21,11 +22,14 @@ public:
     int Port() const { return m_port; }
     // The message-of-the-day port, or 0.
     int MotdPort() const { return m_motdPort; }
+    // The TLS port, or 0.
+    int TlsPort() const { return m_tlsPort; }
 
 private:
     pid_t m_pid = -1;
     int m_port = 0;
     int m_motdPort = 0;
+    int m_tlsPort = 0;
 };
 
 // A bare client: a socket, a text log of everything received (inflated where the server

@@ -32,6 +32,9 @@ const char* StandinUsage() {
            "\n"
            "  --port N          MUD port to listen on (default 4000; 0 picks a free one)\n"
            "  --motd-port N     also serve the message of the day on port N (0 picks one)\n"
+           "  --tls-port N      also serve the game over TLS on port N (0 picks one)\n"
+           "  --tls-cert FILE   the TLS port's certificate (PEM; default: a built-in one)\n"
+           "  --tls-key FILE    the key of that certificate (PEM)\n"
            "  --bind ADDR       address to listen on, IPv4 or IPv6 (default 127.0.0.1)\n"
            "  --mccp MODE       compression offered: none, v1, v2 or both (default v2)\n"
            "  --no-client       no client server on the MUD port + 1\n"
@@ -53,7 +56,7 @@ std::optional<StandinOptions> ParseStandinOptions(int argc, char** argv, std::st
             options.clientServer = false;
         } else if (arg == "--verbose" || arg == "-v") {
             options.verbose = true;
-        } else if ((arg == "--port" || arg == "--motd-port") && hasValue) {
+        } else if ((arg == "--port" || arg == "--motd-port" || arg == "--tls-port") && hasValue) {
             const std::string_view value = argv[++i];
             unsigned port = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
@@ -63,9 +66,15 @@ std::optional<StandinOptions> ParseStandinOptions(int argc, char** argv, std::st
             }
             if (arg == "--port") {
                 options.port = static_cast<std::uint16_t>(port);
-            } else {
+            } else if (arg == "--motd-port") {
                 options.motdPort = static_cast<std::uint16_t>(port);
+            } else {
+                options.tlsPort = static_cast<std::uint16_t>(port);
             }
+        } else if (arg == "--tls-cert" && hasValue) {
+            options.tlsCertificate = argv[++i];
+        } else if (arg == "--tls-key" && hasValue) {
+            options.tlsKey = argv[++i];
         } else if (arg == "--bind" && hasValue) {
             options.bindAddress = argv[++i];
         } else if (arg == "--mccp" && hasValue) {
@@ -79,6 +88,10 @@ std::optional<StandinOptions> ParseStandinOptions(int argc, char** argv, std::st
             error = "unknown or incomplete option: " + std::string(arg);
             return std::nullopt;
         }
+    }
+    if (options.tlsCertificate.empty() != options.tlsKey.empty()) {
+        error = "--tls-cert and --tls-key go together";
+        return std::nullopt;
     }
     return options;
 }

@@ -14,6 +14,11 @@ struct StandinOptions {
     std::string bindAddress = "127.0.0.1";
     // The message-of-the-day port; none unless asked for (0 picks a free one).
     std::optional<std::uint16_t> motdPort;
+    // The TLS port (0 picks one); none unless asked for. Without files for the certificate
+    // and key it uses its built-in test pair.
+    std::optional<std::uint16_t> tlsPort;
+    std::string tlsCertificate;
+    std::string tlsKey;
     MccpMode mccp = MccpMode::V2;
     // The client server on the MUD port + 1.
     bool clientServer = true;

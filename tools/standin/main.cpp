@@ -4,6 +4,7 @@
 #include "StandinOptions.h"
 #include "StandinServer.h"
 #include "StandinSide.h"
+#include "StandinTls.h"
 
 #include <csignal>
 #include <cstdio>
@@ -69,10 +70,22 @@ int main(int argc, char** argv) {
         server.SetMotd(&motd);
         motdNote = "; MOTD on port " + std::to_string(motd.Port());
     }
+    CStandinTls tls(log);
+    std::string tlsNote;
+    if (options->tlsPort) {
+        if (!tls.LoadCertificate(options->tlsCertificate, options->tlsKey, error) ||
+            !tls.Listen(options->bindAddress, *options->tlsPort, options->clientServer, error)) {
+            std::fprintf(stderr, "dezuzivoz-standin: %s\n", error.c_str());
+            return 1;
+        }
+        tls.Start(server.Port());
+        tlsNote = "; TLS on port " + std::to_string(tls.Port()) + ", certificate SHA-256 " +
+                  tls.Fingerprint();
+    }
     // Tests and scripts read the ports from this line.
-    std::printf("dezuzivoz-standin listening on %s port %u (MCCP offered: %s%s)\n",
+    std::printf("dezuzivoz-standin listening on %s port %u (MCCP offered: %s%s%s)\n",
                 options->bindAddress.c_str(), static_cast<unsigned>(server.Port()),
-                MccpName(options->mccp), motdNote.c_str());
+                MccpName(options->mccp), motdNote.c_str(), tlsNote.c_str());
     CStandinSide side(log);
     if (options->clientServer) {
         // A MUD port of 65535 leaves no port for the client server.
