@@ -193,7 +193,10 @@ TEST_F(TlsSession, ServerWithoutTlsIsReported) {
     EXPECT_TRUE(s.asked.empty());
 }
 
-TEST_F(TlsSession, TlsThroughSocks4Proxy) {
+// TLS starts once the proxy has connected, whichever version the proxy speaks.
+class TlsThroughProxy : public TlsSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TlsThroughProxy, LogsIn) {
     if (!std::filesystem::exists(dante::DANTED)) {
         GTEST_SKIP() << "dante-server is not installed";
     }
@@ -203,6 +206,7 @@ TEST_F(TlsSession, TlsThroughSocks4Proxy) {
     s.config.SocksEnabled = 1;
     s.config.SocksIp = "127.0.0.1";
     s.config.SocksPort = proxy.port;
+    s.config.modern.Socks5 = GetParam() ? 1 : 0;
     // The certificate names the address as well as "localhost".
     s.config.IpAddress = "127.0.0.1";
     ConnectTo(server);
@@ -210,5 +214,7 @@ TEST_F(TlsSession, TlsThroughSocks4Proxy) {
     EXPECT_TRUE(StatusHas("VozEvuz: Connected to SOCKS server."));
     EXPECT_TRUE(s.asked.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Socks4And5, TlsThroughProxy, ::testing::Bool());
 
 } // namespace
