@@ -502,7 +502,8 @@ void CReplaySession::DumpRoute(Args args) {
 
 void CReplaySession::DumpScreenRows(const CMudScreen& screen) {
     for (int row = 0; row <= screen.m_bufRow; ++row) {
-        Event("|" + EscapeText(screen.RowString(row)));
+        Event("|" + (screen.HasCodeCells() ? EscapeUtf8(screen.RowLineText(row))
+                                           : EscapeText(screen.RowString(row))));
     }
 }
 
