@@ -319,7 +319,8 @@ private:
     int m_ringStart = 0;
     std::deque<ScreenRecord> m_records;
     // The side table of a row with code cells, indexed by its storage row so that it moves
-    // with the ring. A code point is valid only while its cell holds CODE_CELL.
+    // with the ring. A code point is valid only while its cell holds CODE_CELL; 0 is a
+    // byte 0x80 written before UTF-8 text was on.
     struct CCodeRow {
         std::vector<char32_t> codes;
         std::vector<std::pair<int, std::u32string>> marks; // column, marks

@@ -122,7 +122,7 @@ void CMudScreen::AttachMark(char32_t mark) {
     }
     CCodeRow& table = CodeRowFor(m_bufRow);
     const auto column = static_cast<std::size_t>(col);
-    if (text[col] != CODE_CELL) {
+    if (text[col] != CODE_CELL || table.codes[column] == 0) {
         table.codes[column] = text[col];
         text[col] = CODE_CELL;
         std::erase_if(table.marks, [col](const auto& entry) { return entry.first == col; });
@@ -144,8 +144,8 @@ void CMudScreen::DropCodeCells() {
         }
         std::uint8_t* text = RowText(row);
         for (int col = 0; col < NumCols; ++col) {
-            if (text[col] == CODE_CELL) {
-                const char32_t code = table->codes[static_cast<std::size_t>(col)];
+            const char32_t code = table->codes[static_cast<std::size_t>(col)];
+            if (text[col] == CODE_CELL && code != 0) {
                 text[col] = code < LATIN1_END ? static_cast<std::uint8_t>(code) : UNSHOWABLE;
             }
         }
@@ -165,6 +165,10 @@ std::u32string CMudScreen::CellChars(int row, int col) const {
         return std::u32string(1, byte);
     }
     const char32_t code = table->codes[static_cast<std::size_t>(col)];
+    if (code == 0) {
+        // A byte written before UTF-8 text was turned on.
+        return std::u32string(1, byte);
+    }
     if (code == WIDE_TAIL) {
         return {};
     }
