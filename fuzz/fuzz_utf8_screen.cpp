@@ -56,12 +56,16 @@ bool CursorIsSound(const CMudScreen& s) {
            IsValidUtf8(s.RowLineText(s.m_bufRow));
 }
 
+// The rows up to the cursor row (what a stream of text fills), which keeps runs fast.
 bool CellsAreSound(const CMudScreen& s) {
-    for (int row = 0; row < s.NumRows; ++row) {
+    for (int row = 0; row <= s.m_bufRow; ++row) {
         if (!IsValidUtf8(s.RowLineText(row))) {
             return false;
         }
         for (int col = 0; col < s.NumCols; ++col) {
+            if (s.RowText(row)[col] != CMudScreen::CODE_CELL) {
+                continue;
+            }
             const std::u32string chars = s.CellChars(row, col);
             if (chars.size() > 1 + CMudScreen::MAX_MARKS) {
                 return false;

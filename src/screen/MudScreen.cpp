@@ -180,7 +180,7 @@ unsigned CMudScreen::AddLocalText(std::string_view text) {
     if (m_discardRecords && !m_parsing) {
         m_records.clear();
     }
-    if (!Utf8Text() && HasCodeCells()) {
+    if (!Utf8Text() && (HasCodeCells() || m_utf8.Holding())) {
         DropCodeCells();
     }
     // Our own text decodes on its own: a sequence held from the server waits for its rest.
@@ -280,7 +280,7 @@ unsigned CMudScreen::ParseBuffer() {
     if (m_discardRecords) {
         m_records.clear();
     }
-    if (!Utf8Text() && HasCodeCells()) {
+    if (!Utf8Text() && (HasCodeCells() || m_utf8.Holding())) {
         DropCodeCells();
     }
     m_parsing = true;

@@ -265,7 +265,8 @@ private:
     void AttachMark(char32_t mark);
     // Shows a sequence cut short as U+FFFD.
     int FlushUtf8(std::uint8_t& previous);
-    // Code cells become bytes again when UTF-8 text is turned off.
+    // Code cells become bytes again when UTF-8 text is turned off, and a held sequence
+    // is forgotten.
     void DropCodeCells();
     std::size_t StorageRow(int row) const {
         return RowOffset(row) / static_cast<std::size_t>(NumCols);

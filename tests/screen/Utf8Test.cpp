@@ -206,6 +206,14 @@ TEST_F(Utf8Screen, TurnedOffCellsBecomeBytesAndBytesAreCellsAgain) {
     EXPECT_EQ(h.lines.back(), "\xc3\xa9");
 }
 
+TEST_F(Utf8Screen, TurnedOffWhileASequenceIsHeldForgetsIt) {
+    h.Feed("z\xd0");
+    h.config.modern.Utf8 = 0;
+    h.Feed("\x1b[0m\x96\r\n");
+    EXPECT_FALSE(h.screen->HasCodeCells());
+    EXPECT_EQ(h.Row(0), "z\x96");
+}
+
 TEST(Utf8Off, BytesStayCellsAndNoTableIsMade) {
     ScreenHarness h;
     h.Feed("\xc3\xa9\xe6\x97\xa5\x80\r\n");
