@@ -20,7 +20,7 @@ bool CAutomation::MarkingNeeded(std::string_view chunk) const {
 
 void CAutomation::MarkLine(LineEntry& entry) {
     entry.stripped = entry.text;
-    StripControlCodes(entry.stripped);
+    StripControlCodes(entry.stripped, m_config.modern.Utf8 != 0);
     const std::string& stripped = entry.stripped;
     if (stripped.empty()) {
         return;

@@ -43,7 +43,7 @@ void CRouteWindows::WriteLine(int window, std::string_view text) {
     // Every handed-over row is logged, a repeated one (a completed prompt) again.
     while (std::optional<ScreenRecord> record = half.screen.PopRecord()) {
         if (record->kind == SR_LINE && half.log.is_open()) {
-            half.log << WithVisibleControls(record->text) << '\n';
+            half.log << WithVisibleControls(record->text, half.screen.HasCodeCells()) << '\n';
             half.log.flush();
         }
     }

@@ -24,7 +24,7 @@ bool IsParameter(char c) {
 
 } // namespace
 
-int StripControlCodes(std::string& text) {
+int StripControlCodes(std::string& text, bool keepHigh) {
     if (text.empty()) {
         return -1;
     }
@@ -64,7 +64,7 @@ int StripControlCodes(std::string& text) {
             i += TELNET_COMMAND_LENGTH;
             continue;
         }
-        if (IsKept(c)) {
+        if (IsKept(c) || (keepHigh && c > LAST_KEPT)) {
             text[out++] = text[i];
         }
         ++i;

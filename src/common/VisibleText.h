@@ -16,11 +16,28 @@ inline bool IsEightBitControl(char c) {
     return byte >= FIRST_EIGHT_BIT_CONTROL && byte <= LAST_EIGHT_BIT_CONTROL;
 }
 
-inline std::string WithVisibleControls(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (IsEightBitControl(c)) {
-            c = CONTROL_STAND_IN;
+// In UTF-8 text the same controls are the two bytes C2 80 .. C2 9F; every other byte
+// above 127 belongs to a character and stays.
+inline constexpr char UTF8_CONTROL_LEAD = '\xC2';
+
+inline std::string WithVisibleControls(std::string_view text, bool utf8 = false) {
+    if (!utf8) {
+        std::string out(text);
+        for (char& c : out) {
+            if (IsEightBitControl(c)) {
+                c = CONTROL_STAND_IN;
+            }
+        }
+        return out;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == UTF8_CONTROL_LEAD && i + 1 < text.size() && IsEightBitControl(text[i + 1])) {
+            out += CONTROL_STAND_IN;
+            ++i;
+        } else {
+            out += text[i];
         }
     }
     return out;

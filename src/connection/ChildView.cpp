@@ -401,7 +401,7 @@ void CChildView::OnLineCompleted(const ScreenRecord& record) {
     }
     // A row handed over again (a prompt completed later) is logged once.
     if (!record.repeated()) {
-        m_log.WriteLine(record.text);
+        m_log.WriteLine(record.text, m_screen.HasCodeCells());
     }
 }
 

@@ -189,12 +189,12 @@ void CSessionLog::ScriptEndLog() {
     m_ui.StatusLine("VozEvuz: Trigger endlog called...");
 }
 
-void CSessionLog::WriteLine(std::string_view text) {
+void CSessionLog::WriteLine(std::string_view text, bool utf8) {
     if (m_file == nullptr) {
         return;
     }
     // Write errors are not reported; each line is flushed so that a crash loses nothing.
-    const std::string shown = WithVisibleControls(text);
+    const std::string shown = WithVisibleControls(text, utf8);
     std::fwrite(shown.data(), 1, shown.size(), m_file);
     std::fputs(LINE_END, m_file);
     std::fflush(m_file);

@@ -58,8 +58,8 @@ public:
     bool ScriptOpenInInstallDir(std::string_view fileName, bool append);
     void ScriptEndLog();
 
-    // One completed screen line (repeats are the caller's to skip).
-    void WriteLine(std::string_view text);
+    // One completed screen line (repeats are the caller's to skip); utf8 when it is UTF-8.
+    void WriteLine(std::string_view text, bool utf8 = false);
 
     // The generated log name's file part for this time.
     static std::string GeneratedLogName(const std::tm& time);

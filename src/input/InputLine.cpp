@@ -2,6 +2,7 @@
 
 #include "input/NickCompletion.h"
 #include "profile/ZezConfig.h"
+#include "screen/Utf8Decoder.h"
 
 #include <algorithm>
 
@@ -10,6 +11,29 @@ namespace {
 constexpr std::uint32_t LAST_BYTE_CHAR = 0xFF;
 constexpr std::uint32_t FIRST_PRINTABLE = 0x20;
 constexpr std::uint32_t DEL_CHAR = 0x7F;
+// With UTF-8 text: C1 controls and surrogates are no characters of a line.
+constexpr std::uint32_t FIRST_AFTER_C1 = 0xA0;
+constexpr std::uint32_t FIRST_SURROGATE = 0xD800;
+constexpr std::uint32_t LAST_SURROGATE = 0xDFFF;
+constexpr std::uint32_t LAST_CODE_POINT = 0x10FFFF;
+constexpr std::uint32_t ASCII_END = 0x80;
+constexpr unsigned char CONTINUATION_MASK = 0xC0;
+constexpr unsigned char CONTINUATION = 0x80;
+
+bool IsContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & CONTINUATION_MASK) == CONTINUATION;
+}
+
+bool IsLineChar(std::uint32_t code, bool utf8) {
+    if (code < FIRST_PRINTABLE || code == DEL_CHAR) {
+        return false;
+    }
+    if (!utf8) {
+        return code <= LAST_BYTE_CHAR;
+    }
+    return (code < ASCII_END || code >= FIRST_AFTER_C1) &&
+           !(code >= FIRST_SURROGATE && code <= LAST_SURROGATE) && code <= LAST_CODE_POINT;
+}
 
 int HistorySizeSetting(const CZezConfig& config) {
     const int size = CZezConfig::AsInt(config.InbufLines);
@@ -98,14 +122,14 @@ bool CInputLine::EditKey(InputKey key, KeyModifiers mods) {
         if (HasSelection() && !mods.shift) {
             MoveCaret(SelectionStart(), false);
         } else {
-            MoveCaret(m_caret == 0 ? 0 : m_caret - 1, mods.shift);
+            MoveCaret(PreviousChar(m_caret), mods.shift);
         }
         return true;
     case InputKey::Right:
         if (HasSelection() && !mods.shift) {
             MoveCaret(SelectionEnd(), false);
         } else {
-            MoveCaret(std::min(m_caret + 1, m_text.size()), mods.shift);
+            MoveCaret(NextChar(m_caret), mods.shift);
         }
         return true;
     case InputKey::Home:
@@ -150,12 +174,47 @@ void CInputLine::Char(std::uint32_t code) {
         break;
     }
     // Other control characters are not text of a command line.
-    if (code < FIRST_PRINTABLE || code == DEL_CHAR || code > LAST_BYTE_CHAR) {
+    const bool utf8 = Utf8();
+    if (!IsLineChar(code, utf8)) {
+        return;
+    }
+    if (utf8 && code >= ASCII_END) {
+        // Abbreviations are completed on letters and digits, which are ASCII.
+        std::string bytes;
+        AppendUtf8(bytes, code);
+        ReplaceSelection(bytes);
         return;
     }
     const char byte = static_cast<char>(static_cast<unsigned char>(code));
     ReplaceSelection(std::string_view(&byte, 1));
     CheckNickCompletion(static_cast<unsigned char>(code));
+}
+
+bool CInputLine::Utf8() const {
+    return m_config.modern.Utf8 != 0;
+}
+
+std::size_t CInputLine::PreviousChar(std::size_t pos) const {
+    pos = std::min(pos, m_text.size());
+    if (pos == 0) {
+        return 0;
+    }
+    --pos;
+    while (Utf8() && pos > 0 && IsContinuation(m_text[pos])) {
+        --pos;
+    }
+    return pos;
+}
+
+std::size_t CInputLine::NextChar(std::size_t pos) const {
+    if (pos >= m_text.size()) {
+        return m_text.size();
+    }
+    ++pos;
+    while (Utf8() && pos < m_text.size() && IsContinuation(m_text[pos])) {
+        ++pos;
+    }
+    return pos;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -219,7 +278,14 @@ void CInputLine::CheckNickCompletion(unsigned char ch) {
 // Editing
 
 std::string CInputLine::DisplayText() const {
-    return m_passwordMode ? std::string(m_text.size(), PASSWORD_CHAR) : m_text;
+    if (!m_passwordMode) {
+        return m_text;
+    }
+    const std::size_t chars =
+        Utf8() ? static_cast<std::size_t>(std::count_if(m_text.begin(), m_text.end(),
+                                                        [](char c) { return !IsContinuation(c); }))
+               : m_text.size();
+    return std::string(chars, PASSWORD_CHAR);
 }
 
 void CInputLine::SetText(std::string_view text) {
@@ -242,7 +308,12 @@ void CInputLine::ReplaceSelection(std::string_view text) {
     m_text.erase(start, SelectionEnd() - start);
     // What does not fit is refused, as an edit with a length limit does.
     const std::size_t room = TEXT_MAX - std::min(m_text.size(), TEXT_MAX);
-    const std::string_view kept = text.substr(0, room);
+    std::string_view kept = text.substr(0, room);
+    // A character cut by the limit goes whole.
+    while (Utf8() && kept.size() < text.size() && !kept.empty() &&
+           IsContinuation(text[kept.size()])) {
+        kept.remove_suffix(1);
+    }
     m_text.insert(start, kept);
     m_anchor = m_caret = start + kept.size();
 }
@@ -256,14 +327,14 @@ void CInputLine::MoveCaret(std::size_t caret, bool extend) {
 
 void CInputLine::Backspace() {
     if (!HasSelection() && m_caret > 0) {
-        m_anchor = m_caret - 1;
+        m_anchor = PreviousChar(m_caret);
     }
     ReplaceSelection("");
 }
 
 void CInputLine::DeleteForward() {
     if (!HasSelection() && m_caret < m_text.size()) {
-        m_anchor = m_caret + 1;
+        m_anchor = NextChar(m_caret);
     }
     ReplaceSelection("");
 }

@@ -58,8 +58,10 @@ public:
     // A key went down; true when the input line used it (the widget does nothing more).
     bool KeyDown(InputKey key, KeyModifiers mods);
     // A character (the one a key-down produced); codes above 255 cannot be held and are
-    // dropped.
+    // dropped, unless the profile's text is UTF-8: then the line holds the character's
+    // UTF-8 bytes, and the caret and the editing keys step over whole characters.
     void Char(std::uint32_t code);
+    bool Utf8() const;
 
     // Enter: the input line's text (or the ticker's) into the command pipeline.
     void SubmitInputLine(bool fromTicker);
@@ -77,6 +79,7 @@ public:
     // Editing, as the widget and the dialogs use it.
     const std::string& Text() const { return m_text; }
     // What the widget shows: the text, or a '*' for each character in password mode.
+    // Positions (caret, selection) are byte offsets of Text() in every mode.
     std::string DisplayText() const;
     void SetText(std::string_view text);
     void SelectAll();
@@ -98,6 +101,9 @@ private:
     void RunFunctionKey(std::size_t index, KeyModifiers mods);
     bool EditKey(InputKey key, KeyModifiers mods);
     void MoveCaret(std::size_t caret, bool extend);
+    // Where the character before or after pos starts.
+    std::size_t PreviousChar(std::size_t pos) const;
+    std::size_t NextChar(std::size_t pos) const;
     void Backspace();
     void DeleteForward();
     void Status(std::string_view text) const;

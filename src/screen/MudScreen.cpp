@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr std::uint8_t LF = 10;
 constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t DEL = 127;
-constexpr std::uint8_t SMILEY_TEXT = '*';
 constexpr std::uint8_t PREVIOUS_RESET = ' ';
 // Rows given to a screen that receives text before anyone built its buffer.
 constexpr int FALLBACK_ROWS = 255;
@@ -47,8 +47,9 @@ constexpr std::array<bool, 256> MakeCellTable(bool printableOnly) {
 constexpr std::array<bool, 256> RECEIVED_CELL = MakeCellTable(true);
 constexpr std::array<bool, 256> LOCAL_CELL = MakeCellTable(false);
 
-// The smiley a byte makes together with the byte before it, or 0.
-std::uint32_t SmileyFor(std::uint8_t previous, std::uint8_t byte) {
+} // namespace
+
+std::uint32_t CMudScreen::SmileyAfter(std::uint8_t previous, std::uint8_t byte) {
     if (previous == ';') {
         return byte == ')' ? ATTR_SMILEY_WINK : 0;
     }
@@ -75,8 +76,6 @@ std::uint32_t SmileyFor(std::uint8_t previous, std::uint8_t byte) {
         return 0;
     }
 }
-
-} // namespace
 
 CMudScreen::CMudScreen(const CZezConfig& config) : m_config(config) {
     m_pending.reserve(PENDING_INITIAL_CAPACITY);
@@ -105,6 +104,8 @@ void CMudScreen::InitBuffer(int rowCount) {
     const std::size_t cells = static_cast<std::size_t>(NumRows) * static_cast<std::size_t>(NumCols);
     m_text.assign(cells, 0);
     m_attr.assign(cells, ATTR_NORMAL);
+    m_codeRows.clear();
+    m_utf8.Reset();
     m_pending.clear();
     m_pending.shrink_to_fit();
     m_pending.reserve(PENDING_INITIAL_CAPACITY);
@@ -179,7 +180,15 @@ unsigned CMudScreen::AddLocalText(std::string_view text) {
     if (m_discardRecords && !m_parsing) {
         m_records.clear();
     }
-    const int scrolled = PutText(shown, 0, shown.size());
+    if (!Utf8Text() && (HasCodeCells() || m_utf8.Holding())) {
+        DropCodeCells();
+    }
+    // Our own text decodes on its own: a sequence held from the server waits for its rest.
+    const CUtf8Decoder held = std::exchange(m_utf8, CUtf8Decoder{});
+    int scrolled = PutText(shown, 0, shown.size());
+    std::uint8_t previous = PREVIOUS_RESET;
+    scrolled += FlushUtf8(previous);
+    m_utf8 = held;
     EndOfParseScroll(scrolled);
     CompleteLine(m_bufRow);
     return ECHO_NO_CHANGE;
@@ -197,6 +206,7 @@ void CMudScreen::ResetInterpreter() {
     }
     m_pending.clear();
     m_skip = SKIP_NONE;
+    m_utf8.Reset();
     m_nawsAgreed = false;
     m_gmcpAgreed = false;
 }
@@ -270,6 +280,9 @@ unsigned CMudScreen::ParseBuffer() {
     if (m_discardRecords) {
         m_records.clear();
     }
+    if (!Utf8Text() && (HasCodeCells() || m_utf8.Holding())) {
+        DropCodeCells();
+    }
     m_parsing = true;
     m_bellInChunk = false;
     int scrolled = 0;
@@ -284,6 +297,10 @@ unsigned CMudScreen::ParseBuffer() {
         if (stop >= m_pending.size()) {
             pos = stop;
             break;
+        }
+        if (m_utf8.Holding()) {
+            std::uint8_t previous = PREVIOUS_RESET;
+            scrolled += FlushUtf8(previous);
         }
         std::size_t next = m_pending[stop] == IAC ? HandleTelnet(stop, echo) : HandleControl(stop);
         if (next == stop) {
@@ -384,6 +401,7 @@ std::size_t CMudScreen::PutRun(const std::vector<std::uint8_t>& source, std::siz
                                int& scrolled) {
     const bool appendCR = m_config.AppendCR != 0;
     const bool smileys = m_config.Smileys != 0;
+    const bool utf8 = Utf8Text();
     // The byte before, for smileys: it carries over line ends that do not return the cursor.
     std::uint8_t previous = PREVIOUS_RESET;
     std::size_t i = start;
@@ -394,10 +412,14 @@ std::size_t CMudScreen::PutRun(const std::vector<std::uint8_t>& source, std::siz
             ++runEnd;
         }
         if (runEnd > i) {
-            scrolled += smileys ? PutCellsWithSmileys(source, i, runEnd - i, previous)
-                                : PutCells(source, i, runEnd - i);
+            scrolled += utf8      ? PutCellsUtf8(source, i, runEnd - i, previous)
+                        : smileys ? PutCellsWithSmileys(source, i, runEnd - i, previous)
+                                  : PutCells(source, i, runEnd - i);
             i = runEnd;
             continue;
+        }
+        if (m_utf8.Holding()) {
+            scrolled += FlushUtf8(previous);
         }
         const std::uint8_t byte = source[i];
         if (byte == LF) {
@@ -476,10 +498,10 @@ int CMudScreen::PutCellsWithSmileys(const std::vector<std::uint8_t>& source, std
     std::uint32_t* rowAttr = RowAttr(m_bufRow);
     for (std::size_t i = at; i < at + count; ++i) {
         const std::uint8_t byte = source[i];
-        const std::uint32_t smiley = SmileyFor(previous, byte);
+        const std::uint32_t smiley = SmileyAfter(previous, byte);
         if (smiley != 0) {
             m_bufCol = std::max(m_bufCol - 1, 0);
-            rowText[m_bufCol] = SMILEY_TEXT;
+            rowText[m_bufCol] = SMILEY_CELL;
             rowAttr[m_bufCol] = smiley;
         } else {
             rowText[m_bufCol] = byte;
@@ -558,13 +580,14 @@ void CMudScreen::CompleteLine(int row) {
         return;
     }
     const std::string_view text = RowString(row);
-    ScreenRecord& record = m_records.emplace_back(ScreenRecord{SR_LINE, std::string(text), 0});
+    ScreenRecord& record = m_records.emplace_back(
+        ScreenRecord{SR_LINE, HasCodeCells() ? RowLineText(row) : std::string(text), 0});
     if (row == m_lastCompletedRow) {
         record.flags |= SR_FLAG_REPEATED;
     } else {
         m_lastCompletedRow = row;
     }
-    if (FindHilite(text)) {
+    if (FindHilite(record.text)) {
         RowAttr(row)[0] |= ATTR_HILITE;
     }
     if (m_config.UrlAware) {

@@ -6,6 +6,7 @@
 #include "screen/HiliteLookup.h"
 #include "screen/ScreenRecord.h"
 #include "screen/ScreenScroll.h"
+#include "screen/Utf8Decoder.h"
 
 #include <array>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,7 +147,8 @@ public:
     // Removes ATTR_SELECTED everywhere; true when some cell had it.
     bool ClearSelection();
     void SelectAll();
-    // Selected non-empty cells row by row, CR LF between rows.
+    // Selected non-empty cells row by row, CR LF between rows; UTF-8 on a screen with code
+    // cells.
     std::string SelectedText() const;
 
     // Cursor and erase operations; page coordinates.
@@ -170,6 +173,24 @@ public:
     const ExtendedColour& ExtendedColourOf(std::uint32_t attr) const {
         return m_extColours.At(ExtIndexOf(attr));
     }
+
+    // UTF-8 text (Utf8Cells.cpp). A cell whose character is not plain ASCII holds this byte,
+    // and its code point and combining marks lie in a side table of its row; screens that
+    // never showed such a character have no table at all.
+    static constexpr std::uint8_t CODE_CELL = 0x80;
+    // The code point of the right half of a wide character.
+    static constexpr char32_t WIDE_TAIL = 0x110000;
+    // Combining marks kept on one cell; more are dropped.
+    static constexpr std::size_t MAX_MARKS = 3;
+    bool HasCodeCells() const { return !m_codeRows.empty(); }
+    // A cell's characters: its own and its marks; none for an empty cell or the right half
+    // of a wide character. Without code cells a byte is its own character (Latin-1).
+    std::u32string CellChars(int row, int col) const;
+    // The UTF-8 text of cells first .. end-1 of a row, empty cells left out.
+    std::string CellsUtf8(int row, int first, int end) const;
+    // The row's text as lines are given on: its bytes, or their UTF-8 on a screen with code
+    // cells.
+    std::string RowLineText(int row) const;
 
     std::size_t PendingLength() const { return m_pending.size(); }
 
@@ -231,6 +252,25 @@ private:
     int PutCellsWithSmileys(const std::vector<std::uint8_t>& source, std::size_t at,
                             std::size_t count, std::uint8_t& previous);
     int NewLine();
+    // The smiley a byte makes together with the byte before it, or 0.
+    static std::uint32_t SmileyAfter(std::uint8_t previous, std::uint8_t byte);
+    static constexpr std::uint8_t SMILEY_CELL = '*';
+    bool Utf8Text() const;
+    int PutCellsUtf8(const std::vector<std::uint8_t>& source, std::size_t at, std::size_t count,
+                     std::uint8_t& previous);
+    int PutCodePoint(char32_t code, std::uint8_t& previous);
+    // Writes one cell at the cursor and moves on as a run of cells does; code is the cell's
+    // code point for a CODE_CELL byte.
+    int StoreCell(std::uint8_t byte, char32_t code, std::uint32_t attr);
+    void AttachMark(char32_t mark);
+    // Shows a sequence cut short as U+FFFD.
+    int FlushUtf8(std::uint8_t& previous);
+    // Code cells become bytes again when UTF-8 text is turned off, and a held sequence
+    // is forgotten.
+    void DropCodeCells();
+    std::size_t StorageRow(int row) const {
+        return RowOffset(row) / static_cast<std::size_t>(NumCols);
+    }
     void AdvanceRow(int count);
     void CompleteLine(int row);
     void EndOfParseScroll(int scrolledRows);
@@ -279,6 +319,16 @@ private:
     std::vector<std::uint32_t> m_attr;
     int m_ringStart = 0;
     std::deque<ScreenRecord> m_records;
+    // The side table of a row with code cells, indexed by its storage row so that it moves
+    // with the ring. A code point is valid only while its cell holds CODE_CELL; 0 is a
+    // byte 0x80 written before UTF-8 text was on.
+    struct CCodeRow {
+        std::vector<char32_t> codes;
+        std::vector<std::pair<int, std::u32string>> marks; // column, marks
+    };
+    std::vector<std::unique_ptr<CCodeRow>> m_codeRows;
+    CCodeRow& CodeRowFor(int row);
+    CUtf8Decoder m_utf8;
     SkipState m_skip = SKIP_NONE;
     bool m_parsing = false;
     bool m_resetAfterParse = false;

@@ -26,7 +26,8 @@ public:
         const std::uint32_t* attr = screen.RowAttr(bufRow);
         // A marked row is looked up again: the hilite may have changed since.
         if (m_options.perCell && (attr[0] & ATTR_HILITE)) {
-            m_hilite = screen.FindHilite(screen.RowString(bufRow));
+            m_hilite = screen.HasCodeCells() ? screen.FindHilite(screen.RowLineText(bufRow))
+                                             : screen.FindHilite(screen.RowString(bufRow));
         }
         const int startCol = m_options.perCell ? baseCol : firstCol;
         int runStart = -1;

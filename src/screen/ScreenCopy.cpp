@@ -15,6 +15,15 @@ bool CMudScreen::CopyFrom(const CMudScreen& other) {
         std::copy_n(other.RowAttr(row), columns, m_attr.begin() + static_cast<long>(offset));
     }
     m_ringStart = 0;
+    m_codeRows.clear();
+    if (other.HasCodeCells()) {
+        m_codeRows.resize(static_cast<std::size_t>(NumRows));
+        for (int row = 0; row < NumRows; ++row) {
+            if (const CCodeRow* table = other.m_codeRows[other.StorageRow(row)].get()) {
+                m_codeRows[static_cast<std::size_t>(row)] = std::make_unique<CCodeRow>(*table);
+            }
+        }
+    }
     m_extColours = other.m_extColours;
     m_bufRow = other.m_bufRow;
     m_bufCol = other.m_bufCol;

@@ -119,7 +119,12 @@ std::string CMudScreen::SelectedText() const {
         const std::uint8_t* bytes = RowText(r);
         const std::uint32_t* attr = RowAttr(r);
         for (int c = 0; c < NumCols; ++c) {
-            if (bytes[c] != 0 && (attr[c] & ATTR_SELECTED)) {
+            if (bytes[c] == 0 || !(attr[c] & ATTR_SELECTED)) {
+                continue;
+            }
+            if (HasCodeCells()) {
+                text += CellsUtf8(r, c, c + 1);
+            } else {
                 text += static_cast<char>(bytes[c]);
             }
         }

@@ -14,7 +14,9 @@ CHistoryDialog::CHistoryDialog(CInputLine& inputLine, SendLineFn sendLine, QWidg
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     for (const std::string& entry : inputLine.History().ListEntries()) {
-        m_list->addItem(FromCoreText(entry));
+        m_list->addItem(inputLine.Utf8()
+                            ? QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()))
+                            : FromCoreText(entry));
     }
     m_list->setCurrentRow(m_list->count() - 1);
     layout->addWidget(m_list);
@@ -36,7 +38,10 @@ CHistoryDialog::CHistoryDialog(CInputLine& inputLine, SendLineFn sendLine, QWidg
 
 std::string CHistoryDialog::SelectedText() const {
     const QListWidgetItem* item = m_list->currentItem();
-    return item == nullptr ? std::string() : ToCoreText(item->text());
+    if (item == nullptr) {
+        return {};
+    }
+    return m_inputLine.Utf8() ? item->text().toUtf8().toStdString() : ToCoreText(item->text());
 }
 
 void CHistoryDialog::ToMud() {

@@ -59,6 +59,26 @@ constexpr KeyEntry KEYPAD_KEYS[] = {
     {Qt::Key_Comma, InputKey::KeypadSeparator},
 };
 
+constexpr unsigned char CONTINUATION_MASK = 0xC0;
+constexpr unsigned char CONTINUATION = 0x80;
+constexpr unsigned char FOUR_BYTE_LEAD = 0xF0;
+
+// Where the UTF-8 character after the one at p starts.
+std::size_t NextCharStart(const std::string& text, std::size_t p) {
+    ++p;
+    while (p < text.size() &&
+           (static_cast<unsigned char>(text[p]) & CONTINUATION_MASK) == CONTINUATION) {
+        ++p;
+    }
+    return p;
+}
+
+// What a UTF-8 character takes of a QString: a surrogate pair beyond the BMP; one '*'
+// in password mode.
+qsizetype ShownUnits(char lead, bool password) {
+    return !password && static_cast<unsigned char>(lead) >= FOUR_BYTE_LEAD ? 2 : 1;
+}
+
 } // namespace
 
 CInputLineWidget::CInputLineWidget(CInputLine& model, QWidget* parent)
@@ -89,7 +109,33 @@ InputKey CInputLineWidget::MapKey(int qtKey, Qt::KeyboardModifiers modifiers) {
 }
 
 QString CInputLineWidget::ShownText() const {
-    return FromCoreText(m_model.DisplayText());
+    const std::string shown = m_model.DisplayText();
+    return m_model.Utf8() ? QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()))
+                          : FromCoreText(shown);
+}
+
+qsizetype CInputLineWidget::ShownIndex(std::size_t position) const {
+    if (!m_model.Utf8()) {
+        return static_cast<qsizetype>(position);
+    }
+    const std::string& text = m_model.Text();
+    qsizetype units = 0;
+    for (std::size_t p = 0; p < std::min(position, text.size()); p = NextCharStart(text, p)) {
+        units += ShownUnits(text[p], m_model.PasswordMode());
+    }
+    return units;
+}
+
+std::size_t CInputLineWidget::TextPosition(qsizetype index) const {
+    if (!m_model.Utf8()) {
+        return static_cast<std::size_t>(index);
+    }
+    const std::string& text = m_model.Text();
+    std::size_t p = 0;
+    for (qsizetype units = 0; p < text.size() && units < index; p = NextCharStart(text, p)) {
+        units += ShownUnits(text[p], m_model.PasswordMode());
+    }
+    return p;
 }
 
 void CInputLineWidget::Refresh() {
@@ -136,9 +182,8 @@ void CInputLineWidget::keyPressEvent(QKeyEvent* event) {
     m_model.KeyDown(key, mods);
     // The characters a key makes follow it, as they would on their own; the model drops
     // the one after a key it handled fully.
-    const QString text = event->text();
-    for (const QChar ch : text) {
-        m_model.Char(ch.unicode());
+    for (const char32_t code : event->text().toUcs4()) {
+        m_model.Char(code);
     }
     event->accept();
     RestartBlink();
@@ -153,7 +198,10 @@ bool CInputLineWidget::ClipboardKey(QKeyEvent* event) {
         if (!m_model.PasswordMode() && m_model.HasSelection()) {
             const std::string selected = m_model.Text().substr(
                 m_model.SelectionStart(), m_model.SelectionEnd() - m_model.SelectionStart());
-            QApplication::clipboard()->setText(FromCoreText(selected));
+            QApplication::clipboard()->setText(
+                m_model.Utf8()
+                    ? QString::fromUtf8(selected.data(), static_cast<qsizetype>(selected.size()))
+                    : FromCoreText(selected));
             if (cut) {
                 m_model.ReplaceSelection("");
             }
@@ -167,15 +215,21 @@ bool CInputLineWidget::ClipboardKey(QKeyEvent* event) {
         if (lineEnd >= 0) {
             text.truncate(lineEnd);
         }
-        m_model.ReplaceSelection(ToCoreText(text));
+        if (m_model.Utf8()) {
+            const QByteArray bytes = text.toUtf8();
+            m_model.ReplaceSelection(
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        } else {
+            m_model.ReplaceSelection(ToCoreText(text));
+        }
         return true;
     }
     return false;
 }
 
-int CInputLineWidget::TextX(qsizetype position) const {
+int CInputLineWidget::TextX(std::size_t position) const {
     const QFontMetrics metrics(font());
-    return MARGIN_X - m_scrollX + metrics.horizontalAdvance(ShownText().left(position));
+    return MARGIN_X - m_scrollX + metrics.horizontalAdvance(ShownText().left(ShownIndex(position)));
 }
 
 std::size_t CInputLineWidget::PositionAt(int x) const {
@@ -186,15 +240,15 @@ std::size_t CInputLineWidget::PositionAt(int x) const {
         const int left = metrics.horizontalAdvance(shown.left(i));
         const int right = metrics.horizontalAdvance(shown.left(i + 1));
         if (target < (left + right) / 2) {
-            return static_cast<std::size_t>(i);
+            return TextPosition(i);
         }
     }
-    return static_cast<std::size_t>(shown.size());
+    return m_model.Text().size();
 }
 
 void CInputLineWidget::KeepCaretVisible() {
     const int visible = width() - 2 * MARGIN_X;
-    const int caret = TextX(static_cast<qsizetype>(m_model.Caret())) - MARGIN_X;
+    const int caret = TextX(m_model.Caret()) - MARGIN_X;
     if (caret < 0) {
         m_scrollX += caret;
     } else if (caret > visible - CARET_WIDTH) {
@@ -217,8 +271,8 @@ void CInputLineWidget::paintEvent(QPaintEvent* /*event*/) {
     const QRect textArea = rect().adjusted(MARGIN_X, 0, -MARGIN_X, 0);
     painter.setClipRect(textArea);
 
-    const auto start = static_cast<qsizetype>(m_model.SelectionStart());
-    const auto end = static_cast<qsizetype>(m_model.SelectionEnd());
+    const std::size_t start = m_model.SelectionStart();
+    const std::size_t end = m_model.SelectionEnd();
     painter.setPen(pal.color(QPalette::Text));
     painter.drawText(TextX(0), baseline, shown);
     if (end > start) {
@@ -228,10 +282,11 @@ void CInputLineWidget::paintEvent(QPaintEvent* /*event*/) {
                          metrics.height());
         painter.fillRect(band, highlight);
         painter.setPen(pal.color(QPalette::HighlightedText));
-        painter.drawText(TextX(start), baseline, shown.mid(start, end - start));
+        painter.drawText(TextX(start), baseline,
+                         shown.mid(ShownIndex(start), ShownIndex(end) - ShownIndex(start)));
     }
     if (hasFocus() && m_caretOn) {
-        const int x = TextX(static_cast<qsizetype>(m_model.Caret()));
+        const int x = TextX(m_model.Caret());
         painter.fillRect(QRect(x, (height() - metrics.height()) / 2, CARET_WIDTH, metrics.height()),
                          pal.color(QPalette::Text));
     }

@@ -47,8 +47,12 @@ protected:
 private:
     // Ctrl+C, Ctrl+X, Ctrl+V on the line itself; true when the key was one of them.
     bool ClipboardKey(QKeyEvent* event);
-    int TextX(qsizetype position) const;
+    // position is a byte offset of the model's text.
+    int TextX(std::size_t position) const;
     std::size_t PositionAt(int x) const;
+    // Byte offsets of the model's text and indexes of the shown text differ with UTF-8.
+    qsizetype ShownIndex(std::size_t position) const;
+    std::size_t TextPosition(qsizetype index) const;
     void KeepCaretVisible();
     void RestartBlink();
 

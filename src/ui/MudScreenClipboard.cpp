@@ -3,6 +3,7 @@
 
 #include "common/VisibleText.h"
 #include "platform/UiHost.h"
+#include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
 
 #include <QClipboard>
@@ -35,9 +36,11 @@ void CMudScreenWidget::CopySelection() {
         m_ui.MessageBox(NOTHING_SELECTED, ERROR_CAPTION);
         return;
     }
-    const std::string text = WithVisibleControls(m_screen.SelectedText());
-    QGuiApplication::clipboard()->setText(
-        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    const std::string text = WithVisibleControls(m_screen.SelectedText(), m_screen.HasCodeCells());
+    const auto size = static_cast<qsizetype>(text.size());
+    QGuiApplication::clipboard()->setText(m_screen.HasCodeCells()
+                                              ? QString::fromUtf8(text.data(), size)
+                                              : QString::fromLatin1(text.data(), size));
 }
 
 void CMudScreenWidget::SelectAll() {
@@ -45,7 +48,8 @@ void CMudScreenWidget::SelectAll() {
 }
 
 void CMudScreenWidget::PasteToMud(bool lineEnd) {
-    const QByteArray text = QGuiApplication::clipboard()->text().toLatin1();
+    const QString clip = QGuiApplication::clipboard()->text();
+    const QByteArray text = m_config.modern.Utf8 != 0 ? clip.toUtf8() : clip.toLatin1();
     if (text.isEmpty()) {
         return;
     }
@@ -72,7 +76,7 @@ void CMudScreenWidget::SaveSelection() {
     }
     // Rows are written as selected, CR LF between them; a failed write leaves any old
     // file as it was.
-    const std::string text = WithVisibleControls(m_screen.SelectedText());
+    const std::string text = WithVisibleControls(m_screen.SelectedText(), m_screen.HasCodeCells());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) !=

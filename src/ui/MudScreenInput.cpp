@@ -48,7 +48,7 @@ void CMudScreenWidget::keyPressEvent(QKeyEvent* event) {
     }
     // Typed characters go to the server at once, raw and without echo; a screen that
     // never answers the server drops them.
-    const QByteArray bytes = text.toLatin1();
+    const QByteArray bytes = m_config.modern.Utf8 != 0 ? text.toUtf8() : text.toLatin1();
     m_screen.SendReply(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                        false, true, true, false);
 }

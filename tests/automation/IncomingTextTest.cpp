@@ -31,6 +31,18 @@ TEST_F(IncomingText, AGaggedLineIsNotSeenByCommandTriggers) {
     EXPECT_EQ(host.lines, (Lines{"ok"}));
 }
 
+TEST_F(IncomingText, WithUtf8TextGagsAndRoutesMatchTheCharactersBytes) {
+    AddGag("\xd1\x81\xd0\xbf\xd0\xb0\xd0\xbc");       // "спам"
+    AddTrigger("\xe6\x97\xa5\xe6\x9c\xac").route = 1; // "日本"
+    // Off, the bytes above 127 are not looked at.
+    EXPECT_EQ(Receive("\xd1\x81\xd0\xbf\xd0\xb0\xd0\xbc\r\n"),
+              "\xd1\x81\xd0\xbf\xd0\xb0\xd0\xbc\r\n");
+    config.modern.Utf8 = 1;
+    EXPECT_EQ(Receive("ok\r\n\x1b[1m\xd1\x81\xd0\xbf\xd0\xb0\xd0\xbc\x1b[0m!\r\n"), "ok\r\n");
+    EXPECT_EQ(Receive("\xe6\x97\xa5\xe6\x9c\xac\r\n"), "");
+    EXPECT_EQ(host.calls, (Lines{"route 1: \xe6\x97\xa5\xe6\x9c\xac\r\n"}));
+}
+
 TEST_F(IncomingText, ReplacementTakesTheWholeChunkOfASingleLine) {
     config.TimeStamp = 1;
     AddTrigger("%1 tells you %2").replace = 1;

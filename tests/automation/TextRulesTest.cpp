@@ -110,6 +110,10 @@ TEST(StripControlCodes, DropsSequencesAndControlBytes) {
     }
     std::string empty;
     EXPECT_EQ(StripControlCodes(empty), -1);
+    // With UTF-8 text the bytes above 127 are characters; IAC still starts a command.
+    std::string utf8 = "\x1b[1m\xd0\x96\xe2\x94\x80\xff\xfb\x01\x07!";
+    StripControlCodes(utf8, true);
+    EXPECT_EQ(utf8, "\xd0\x96\xe2\x94\x80!");
 }
 
 TEST(SplitLines, KeepsLineEndsWithTheirLine) {

@@ -378,6 +378,39 @@ TEST_F(InputFixture, TheLineHasALengthLimit) {
     EXPECT_EQ(line.Text().back(), 'a');
 }
 
+TEST_F(InputFixture, WithUtf8TextCharactersAreUtf8AndEditedWhole) {
+    config.modern.Utf8 = 1;
+    for (const char32_t code : {U'\u00e9', U'\u65e5', U'\U0001F600', U'a'}) {
+        line.Char(code);
+    }
+    // C1 controls and surrogates are no characters.
+    line.Char(0x85);
+    line.Char(0xD800);
+    EXPECT_EQ(line.Text(), "\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80"
+                           "a");
+    line.EnterPasswordMode();
+    EXPECT_EQ(line.DisplayText(), "****");
+    line.LeavePasswordMode();
+    Key(InputKey::Left);
+    Key(InputKey::Left, {true, false, false});
+    EXPECT_EQ(Selected(), "\xf0\x9f\x98\x80");
+    Key(InputKey::Left);
+    line.Char(CInputLine::CHAR_BACKSPACE);
+    EXPECT_EQ(line.Text(), "\xc3\xa9\xf0\x9f\x98\x80"
+                           "a");
+    Key(InputKey::Delete);
+    EXPECT_EQ(line.Text(), "\xc3\xa9"
+                           "a");
+    Enter();
+    EXPECT_EQ(sent.back(), "pipe:\xc3\xa9"
+                           "a history echo");
+
+    // A character that the length limit would cut goes whole.
+    line.SetText(std::string(CInputLine::TEXT_MAX - 1, 'a'));
+    line.Char(U'\u00e9');
+    EXPECT_EQ(line.Text().size(), CInputLine::TEXT_MAX - 1);
+}
+
 TEST(MultiLineSend, SendsTheBlockRawAndRemembersItWithNoMLErase) {
     CZezConfig config;
     CMultiLineSend multi(config);

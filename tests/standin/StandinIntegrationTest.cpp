@@ -169,6 +169,18 @@ TEST(Standin, ShowsPaletteAndTrueColourRooms) {
     peer.Await("\x1b[38;2;255;0;0mS");
 }
 
+TEST(Standin, ShowsAMapAndNamesInUtf8) {
+    StandinProcess server("none");
+    StandinPeer peer(server.Port());
+    LogIn(peer, "Lark");
+    peer.Send("s\r\ne\r\n");
+    peer.Await("The Wayfarers' Lodge");
+    peer.Await("\xe2\x94\x8c\xe2\x94\x80");                                 // box drawing
+    peer.Await("\xd0\x94\xd0\xbc\xd0\xb8\xd1\x82\xd1\x80\xd0\xb8\xd0\xb9"); // Cyrillic
+    peer.Await("\xe5\xb1\xb1\xe7\x94\xb0");                                 // wide
+    peer.Await("Jose\xcc\x81");                                             // a combining accent
+}
+
 TEST(Standin, SendsVitalsOverGmcpOnceTakenUp) {
     StandinProcess server("none");
     StandinPeer peer(server.Port());

@@ -151,3 +151,22 @@ void CInputLineWidgetTest::PasteKeepsTheFirstLine() {
     QCOMPARE(input->ShownText(), QStringLiteral("xget all"));
     QVERIFY(fixture.sink.written.empty());
 }
+
+void CInputLineWidgetTest::Utf8TextIsTypedEditedAndSent() {
+    CSessionWindowFixture fixture;
+    fixture.config.modern.Utf8 = 1;
+    CInputLineWidget* input = fixture.frame->InputLine();
+    QApplication::clipboard()->setText(QStringLiteral(u"\u00e9"));
+    const QString emoji = QStringLiteral(u"\U0001F600");
+    // Each a key of its own: the test library types only Latin-1 clicks.
+    Play(input, {{Qt::Key_A, Qt::NoModifier, QStringLiteral(u"\u0436")},
+                 Type("d"),
+                 {Qt::Key_A, Qt::NoModifier, emoji},
+                 Key(Qt::Key_Left),
+                 Type("x"),
+                 Key(Qt::Key_V, Qt::ControlModifier, "\x16")});
+    QCOMPARE(input->ShownText(), QStringLiteral(u"\u0436dx\u00e9\U0001F600"));
+    Play(input, {ENTER});
+    QCOMPARE(fixture.sink.written, "\xd0\xb6"
+                                   "dx\xc3\xa9\xf0\x9f\x98\x80\n");
+}

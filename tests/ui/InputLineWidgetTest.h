@@ -12,4 +12,5 @@ private slots:
     void ServerEchoRequestsMaskAndUnmask();
     void PageKeysScrollTheScreen();
     void PasteKeepsTheFirstLine();
+    void Utf8TextIsTypedEditedAndSent();
 };

@@ -153,6 +153,34 @@ void CMudScreenWidgetTest::EightBitControlsAreCopiedAsAStandIn() {
     QVERIFY(saved.readAll().startsWith("a?31mb?\xa0"));
 }
 
+void CMudScreenWidgetTest::Utf8TextIsPaintedCopiedPastedAndTyped() {
+    CScreenWindowFixture f;
+    f.config.modern.Utf8 = 1;
+    f.config.colors[CLR_BACKGROUND] = {10, 20, 30};
+    f.Feed("\xd0\x96\xe2\x94\x80\xe6\x97\xa5H\r\n"); // Ж─日H, 日 over two cells
+    const QImage image = f.Grab();
+    const QColor text(128, 128, 128);
+    // The wide character (drawn only with a font that has it) moves H to column 4.
+    for (const int col : {0, 1, 4}) {
+        QVERIFY2(CellHasColor(image, f.widget->CellRect(0, col), text),
+                 qPrintable(QString::number(col)));
+    }
+    QVERIFY(CellIsOnly(image, f.widget->CellRect(0, 5), TEST_BACKGROUND));
+
+    f.widget->SelectAll();
+    f.widget->CopySelection();
+    QCOMPARE(QGuiApplication::clipboard()->text().left(4), QStringLiteral(u"\u0416\u2500\u65e5H"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral(u"\u0436!"));
+    f.widget->PasteToMud(false);
+    f.widget->setFocus();
+    QTest::sendKeyEvent(QTest::Press, f.widget.get(), Qt::Key_A, QStringLiteral(u"\u00e9"),
+                        Qt::NoModifier);
+    QCOMPARE(f.sent.size(), std::size_t{2});
+    QCOMPARE(f.sent[0].text, "\xd0\xb6!");
+    QCOMPARE(f.sent[1].text, "\xc3\xa9");
+}
+
 void CMudScreenWidgetTest::CommandsWithoutASelectionSayNothingIsSelected() {
     CScreenWindowFixture f;
     f.Feed("some text\r\n");

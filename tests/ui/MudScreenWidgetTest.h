@@ -10,6 +10,7 @@ private slots:
     void PerCellModeDrawsSmileysAndHilites();
     void DragSelectsAcrossRowsAndCopiesWithOneLineBreak();
     void EightBitControlsAreCopiedAsAStandIn();
+    void Utf8TextIsPaintedCopiedPastedAndTyped();
     void CommandsWithoutASelectionSayNothingIsSelected();
     void PasteAndSelectedTextGoStraightToTheServer();
     void TypedCharactersAreSentOneByOne();

@@ -23,6 +23,7 @@ constexpr RunFlagName RUN_FLAG_NAMES[] = {
 constexpr std::string_view NO_FLAGS = "-";
 constexpr std::string_view URL_FLAG = "url";
 constexpr std::string_view TERMINAL_RESET = "\x1b[0m";
+constexpr char DEL = 127;
 
 std::string RgbText(const Rgb& color) {
     return std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b);
@@ -65,6 +66,25 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+// The same on a screen with code cells, whose characters are whole UTF-8 sequences.
+std::string PrintableUtf8(const CMudScreen& screen, int pageRow, const CCellRun& run) {
+    const int first = run.col + screen.m_baseCol;
+    std::string out = screen.CellsUtf8(pageRow + screen.m_baseRow, first, first + run.length);
+    std::replace_if(
+        out.begin(), out.end(),
+        [](char c) { return static_cast<unsigned char>(c) < ' ' || c == DEL; }, '?');
+    return out;
+}
+
+// A run's characters: its bytes, or on a screen with code cells their UTF-8.
+std::string RunText(const CMudScreen& screen, int pageRow, const CCellRun& run) {
+    if (!screen.HasCodeCells()) {
+        return QuoteString(run.text);
+    }
+    const int first = run.col + screen.m_baseCol;
+    return QuoteUtf8(screen.CellsUtf8(pageRow + screen.m_baseRow, first, first + run.length));
+}
+
 } // namespace
 
 std::vector<std::string> RenderRunLines(const CMudScreen& screen, const CRunOptions& options) {
@@ -74,7 +94,7 @@ std::vector<std::string> RenderRunLines(const CMudScreen& screen, const CRunOpti
             lines.push_back(std::to_string(row.pageRow) + " " + std::to_string(run.col) + " " +
                             std::to_string(run.length) + " " + RgbText(run.colors.text) + " " +
                             RgbText(run.colors.back) + " " + FlagsText(run) + " " +
-                            QuoteString(run.text));
+                            RunText(screen, row.pageRow, run));
         }
     }
     return lines;
@@ -96,7 +116,9 @@ std::vector<std::string> RenderTerminalLines(const CMudScreen& screen, const CRu
                 line +=
                     TrueColor(window) + std::string(static_cast<std::size_t>(run.col - col), ' ');
             }
-            line += TrueColor(run.colors) + Printable(run.text);
+            line += TrueColor(run.colors) + (screen.HasCodeCells()
+                                                 ? PrintableUtf8(screen, row.pageRow, run)
+                                                 : Printable(run.text));
             col = run.col + run.length;
         }
     }

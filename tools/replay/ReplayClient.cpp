@@ -306,7 +306,8 @@ void CReplaySession::DumpPanel(Args args) {
             screen.Layout(PANEL_COLUMNS * screen.ChWidth, PANEL_ROWS * screen.ChHeight);
             screen.AddText(panels.*panel.text);
             for (int row = 0; row <= screen.m_bufRow; ++row) {
-                Event("|" + EscapeText(screen.RowString(row)));
+                Event("|" + (screen.HasCodeCells() ? EscapeUtf8(screen.RowLineText(row))
+                                                   : EscapeText(screen.RowString(row))));
             }
             return;
         }

@@ -9,6 +9,7 @@
 #include "input/InputLine.h"
 #include "input/KeyMap.h"
 #include "platform/Tcp.h"
+#include "screen/Utf8Decoder.h"
 #include "sidechannel/SideChannel.h"
 
 #include <sys/ioctl.h>
@@ -502,7 +503,8 @@ void CReplaySession::DumpRoute(Args args) {
 
 void CReplaySession::DumpScreenRows(const CMudScreen& screen) {
     for (int row = 0; row <= screen.m_bufRow; ++row) {
-        Event("|" + EscapeText(screen.RowString(row)));
+        Event("|" + (screen.HasCodeCells() ? EscapeUtf8(screen.RowLineText(row))
+                                           : EscapeText(screen.RowString(row))));
     }
 }
 
@@ -739,8 +741,20 @@ bool CReplaySession::Open(std::string_view target) {
 void CReplaySession::StepType(Args args) {
     const std::string text = ParseStringArg(args);
     CInputLine& input = m_view->InputLine();
-    for (const char c : text) {
-        input.Char(static_cast<unsigned char>(c));
+    if (input.Utf8()) {
+        // The characters the STRING's UTF-8 bytes stand for, as a keyboard gives them.
+        CUtf8Decoder decoder;
+        char32_t codes[CUtf8Decoder::MAX_OUT];
+        for (const char c : text) {
+            const int n = decoder.Feed(static_cast<std::uint8_t>(c), codes);
+            for (int k = 0; k < n; ++k) {
+                input.Char(codes[k]);
+            }
+        }
+    } else {
+        for (const char c : text) {
+            input.Char(static_cast<unsigned char>(c));
+        }
     }
     input.Char(CInputLine::CHAR_ENTER);
     m_loop.RunPending();

@@ -6,7 +6,9 @@ namespace {
 
 constexpr char ESC = 27;
 
-void AppendEscaped(std::string& out, unsigned char byte, bool escapeQuote) {
+constexpr unsigned char FIRST_HIGH = 128;
+
+void AppendEscaped(std::string& out, unsigned char byte, bool escapeQuote, bool utf8 = false) {
     switch (byte) {
     case '\r':
         out += "\\r";
@@ -28,6 +30,10 @@ void AppendEscaped(std::string& out, unsigned char byte, bool escapeQuote) {
         return;
     default:
         break;
+    }
+    if (utf8 && byte >= FIRST_HIGH) {
+        out += static_cast<char>(byte);
+        return;
     }
     if (byte < 32 || byte > 126) {
         char hex[5];
@@ -67,6 +73,24 @@ std::string EscapeText(std::string_view bytes) {
     out.reserve(bytes.size());
     for (char c : bytes) {
         AppendEscaped(out, static_cast<unsigned char>(c), false);
+    }
+    return out;
+}
+
+std::string QuoteUtf8(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        AppendEscaped(out, static_cast<unsigned char>(c), true, true);
+    }
+    out += '"';
+    return out;
+}
+
+std::string EscapeUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        AppendEscaped(out, static_cast<unsigned char>(c), false, true);
     }
     return out;
 }

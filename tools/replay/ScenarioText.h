@@ -10,6 +10,10 @@
 std::string QuoteString(std::string_view bytes);
 // A TEXT as output: raw, with the same escapes for bytes below 32, '\' and above 126.
 std::string EscapeText(std::string_view bytes);
+// The same for text that is UTF-8 (the cells of a UTF-8 screen): bytes above 127 are
+// written as they are.
+std::string QuoteUtf8(std::string_view text);
+std::string EscapeUtf8(std::string_view text);
 
 // Reads a STRING that starts at text[pos] (the opening quote); on success returns the
 // bytes and moves pos past the closing quote.

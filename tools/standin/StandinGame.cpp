@@ -196,6 +196,8 @@ void CStandinGame::Look(CStandinClient& client) {
         text += PaletteShow(client.columns);
     } else if (room.show == RoomShow::TrueColour) {
         text += TrueColourShow(client.columns);
+    } else if (room.show == RoomShow::Utf8Map) {
+        text += Utf8MapShow();
     }
     text += std::string(ansi::BRIGHT_CYAN) + "[Exits:";
     bool any = false;

@@ -123,6 +123,24 @@ std::string TrueColourShow(int columns) {
     return text;
 }
 
+std::string Utf8MapShow() {
+    return "  "
+           "\u250c\u2500\u2500\u2500\u2500\u2500\u2500\u252c\u2500\u2500\u2500\u2500\u2500\u2500"
+           "\u2510\r\n"
+           "  \u2502 Loft \u2502 Inn  \u2502  Thistlemere\r\n"
+           "  "
+           "\u251c\u2500\u2500\u2500\u2500\u2500\u2500\u253c\u2500\u2500\u2500\u2500\u2500\u2500"
+           "\u2524\r\n"
+           "  \u2502Green \u2502Bridge\u2550\u2550\u2550 Lodge \u2605\r\n"
+           "  "
+           "\u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2534\u2500\u2500\u2500\u2500\u2500\u2500"
+           "\u2518\r\n"
+           "  The guest book: \u0414\u043c\u0438\u0442\u0440\u0438\u0439 "
+           "(\u041a\u0438\u0435\u0432), "
+           "\u0391\u03b8\u03b7\u03bd\u03ac (\u0391\u03b8\u03ae\u03bd\u03b1), "
+           "\u5c71\u7530\u592a\u90ce (\u6771\u4eac), Jose\u0301 (Sevilla)\r\n";
+}
+
 std::string WrapText(std::string_view text, int width) {
     std::istringstream words{std::string(text)};
     std::string word;

@@ -15,6 +15,9 @@ std::string PaletteShow(int columns);
 // Bands of 24-bit colour (ESC [ 48;2;r;g;b m) and a line whose letters run through the
 // hues (ESC [ 38;2;r;g;b m).
 std::string TrueColourShow(int columns);
+// A map of the hamlet drawn with box characters and a guest book of names in Cyrillic,
+// Greek, Japanese (wide characters) and with a combining accent, all as UTF-8.
+std::string Utf8MapShow();
 // Plain text (lines ending CR LF) joined and wrapped again at spaces so that no line is
 // longer than width characters (a longer word stands alone); lines end CR LF.
 std::string WrapText(std::string_view text, int width);

@@ -38,7 +38,7 @@ constexpr std::int32_t CELL_PATH = 2;
 constexpr std::int32_t CELL_HERE = 3;
 
 // Where each room of the hamlet sits on the map grid (row, column).
-constexpr std::array<std::array<int, 2>, 10> ROOM_CELLS = {{
+constexpr std::array<std::array<int, 2>, 11> ROOM_CELLS = {{
     {10, 10}, // the green
     {7, 10},  // Coppersmith Row
     {10, 13}, // the inn
@@ -49,6 +49,7 @@ constexpr std::array<std::array<int, 2>, 10> ROOM_CELLS = {{
     {11, 6},  // the undercroft
     {7, 13},  // the dyers' yard
     {4, 10},  // the glasshouse
+    {13, 13}, // the wayfarers' lodge
 }};
 
 struct HelpTopic {

@@ -6,7 +6,7 @@ constexpr std::array<const char*, DIRECTION_COUNT> DIRECTION_NAMES = {"north", "
                                                                       "west",  "up",   "down"};
 
 // Exits: north, east, south, west, up, down.
-constexpr std::array<StandinRoom, 10> ROOMS = {{
+constexpr std::array<StandinRoom, 11> ROOMS = {{
     {"The Lamplit Green",
      "Crooked cottages lean over a small green where a single iron lamp burns day\r\n"
      "and night. Someone has chalked a hopscotch grid around its post. Lanes wander\r\n"
@@ -27,7 +27,7 @@ constexpr std::array<StandinRoom, 10> ROOMS = {{
     {"Millrace Bridge",
      "A humped stone bridge crosses the millrace. The water below is quick and\r\n"
      "clear, and the old wheel upstream groans a slow, patient song.",
-     {0, NO_EXIT, 5, NO_EXIT, NO_EXIT, NO_EXIT}},
+     {0, 10, 5, NO_EXIT, NO_EXIT, NO_EXIT}},
     {"Edge of the Sedgefen",
      "The road gives up here. Beyond a line of willow stakes the fen spreads out in\r\n"
      "silver pools and tussocks, and will-o'-wisps drift where the path used to be.",
@@ -50,6 +50,11 @@ constexpr std::array<StandinRoom, 10> ROOMS = {{
      "them in bands that melt into one another without a seam.",
      {NO_EXIT, NO_EXIT, 1, NO_EXIT, NO_EXIT, NO_EXIT},
      RoomShow::TrueColour},
+    {"The Wayfarers' Lodge",
+     "Travellers from far countries rest here on their way through. A map of the\r\n"
+     "hamlet is inked on the wall, and the guest book lies open beside it.",
+     {NO_EXIT, NO_EXIT, NO_EXIT, 4, NO_EXIT, NO_EXIT},
+     RoomShow::Utf8Map},
 }};
 
 } // namespace

@@ -10,7 +10,7 @@ enum Direction { NORTH, EAST, SOUTH, WEST, UP, DOWN, DIRECTION_COUNT };
 inline constexpr int NO_EXIT = -1;
 
 // What a room shows below its description besides the exits.
-enum class RoomShow { None, Palette256, TrueColour };
+enum class RoomShow { None, Palette256, TrueColour, Utf8Map };
 
 struct StandinRoom {
     const char* name;
