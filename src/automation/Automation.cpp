@@ -29,12 +29,11 @@ CAutomation::~CAutomation() {
 
 int CAutomation::ProcessIncomingText(std::string_view text) {
     const CScanScope scan(*this);
-    std::string display;
+    // Nothing can change a line: the chunk is shown as it came.
+    std::string_view display = text;
+    std::string assembled;
     const bool marking = MarkingNeeded(text);
-    if (!marking && !m_config.TimeStamp) {
-        // Nothing can change a line: the chunk is shown as it came.
-        display.assign(text);
-    } else {
+    if (marking || m_config.TimeStamp) {
         const std::vector<std::string_view> lines = SplitLines(text);
         std::vector<LineEntry> entries(lines.size());
         int nonBlank = 0;
@@ -47,7 +46,8 @@ int CAutomation::ProcessIncomingText(std::string_view text) {
                 MarkLine(entry);
             }
         }
-        display = AssembleDisplayText(entries, nonBlank);
+        assembled = AssembleDisplayText(entries, nonBlank);
+        display = assembled;
     }
     // With nothing shown the queued lines wait for the next chunk.
     if (display.empty()) {

@@ -88,7 +88,12 @@ private:
     };
 
     // Whether any line of the chunk could be gagged, routed, replaced or hold a tag.
-    bool MarkingNeeded(std::string_view chunk) const;
+    bool MarkingNeeded(std::string_view chunk);
+    // Whether any line of the chunk holds a sound tag.
+    static bool HoldsSoundTag(std::string_view chunk);
+    // Brings the compiled trigger patterns up to date, and the count of the triggers that
+    // take part in the display pass.
+    void RefreshTriggers();
     void MarkLine(LineEntry& entry);
     void MarkTriggers(LineEntry& entry, std::string_view stripped);
     // Runs act on every trigger that takes part, is enabled (itself and its group) and whose
@@ -115,6 +120,7 @@ private:
     unsigned m_scan = NO_SCAN;
     int m_scanDepth = 0;
     CPatternList<TriggerRec> m_triggerPatterns;
+    std::size_t m_displayTriggers = 0;
     CPatternList<GagRec> m_gagPatterns;
     CPatternList<HiliteRec> m_hilitePatterns;
 };

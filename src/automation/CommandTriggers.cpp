@@ -22,6 +22,7 @@ void CAutomation::DrainPendingLines() {
             m_generation = 0;
             m_host.LineCompleted(pending.record);
         }
+        m_screen.RecycleRecordText(std::move(pending.record.text));
         // Whatever the screen queued meanwhile (echoed reactions) came from this record.
         TakeScreenRecords(queue, pending.generation + 1);
     }

@@ -3,19 +3,63 @@
 #include "automation/Automation.h"
 #include "automation/AutomationHost.h"
 #include "automation/LineEntry.h"
+#include "automation/LineSplit.h"
 #include "automation/StripControlCodes.h"
 #include "automation/TriggerScan.h"
 #include "automation/WebTag.h"
 #include "profile/ZezConfig.h"
 
-bool CAutomation::MarkingNeeded(std::string_view chunk) const {
-    if (!m_config.gags.empty() || m_config.WebWin ||
-        (!m_triggersOff && !m_config.triggers.empty())) {
+namespace {
+
+// Only triggers with a display half take part in the marking: a route, a sound or a
+// replacement.
+bool HasDisplayHalf(const TriggerRec& trigger) {
+    return trigger.route != 0 || trigger.playSound || trigger.replace;
+}
+
+} // namespace
+
+void CAutomation::RefreshTriggers() {
+    if (m_triggerPatterns.Refresh(m_config.triggers, Scan(), m_config.automationEdits.Value())) {
+        m_displayTriggers = 0;
+        for (std::size_t i = 0; i < m_triggerPatterns.Size(); ++i) {
+            m_displayTriggers += HasDisplayHalf(*m_triggerPatterns.At(i).record) ? 1 : 0;
+        }
+    }
+}
+
+bool CAutomation::MarkingNeeded(std::string_view chunk) {
+    if (!m_config.gags.empty() || m_config.WebWin) {
         return true;
     }
-    // Only a sound tag could change a line, and a tag starts with "!!": a chunk without a
-    // '!' holds none (stripping only takes bytes away), so its lines need no look.
-    return m_config.MSPActive && chunk.find('!') != std::string_view::npos;
+    if (!m_triggersOff && !m_config.triggers.empty()) {
+        RefreshTriggers();
+        if (m_displayTriggers > 0) {
+            return true;
+        }
+    }
+    // Only a sound tag could change a line.
+    return m_config.MSPActive && HoldsSoundTag(chunk);
+}
+
+bool CAutomation::HoldsSoundTag(std::string_view chunk) {
+    // A tag starts with "!!": a line without a '!' holds none (stripping only takes bytes
+    // away), and most chunks have none at all.
+    if (chunk.find('!') == std::string_view::npos) {
+        return false;
+    }
+    std::string stripped;
+    for (const std::string_view line : SplitLines(chunk)) {
+        if (line.find('!') == std::string_view::npos) {
+            continue;
+        }
+        stripped.assign(line);
+        StripControlCodes(stripped);
+        if (ParseMspTag(stripped)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CAutomation::MarkLine(LineEntry& entry) {
@@ -42,11 +86,11 @@ void CAutomation::MarkLine(LineEntry& entry) {
 }
 
 void CAutomation::MarkTriggers(LineEntry& entry, std::string_view stripped) {
-    // Only triggers with a display half: a route, a sound or a replacement.
-    const auto takesPart = [](const TriggerRec& trigger) {
-        return trigger.route != 0 || trigger.playSound || trigger.replace;
-    };
-    ForMatchingTriggers(stripped, takesPart, [this, &entry](const TriggerRec& trigger) {
+    RefreshTriggers();
+    if (m_displayTriggers == 0) {
+        return;
+    }
+    ForMatchingTriggers(stripped, HasDisplayHalf, [this, &entry](const TriggerRec& trigger) {
         if (trigger.playSound) {
             entry.sound = true;
             if (!trigger.soundFile.empty()) {

@@ -8,7 +8,7 @@
 
 template <class TakesPart, class Act>
 void CAutomation::ForMatchingTriggers(std::string_view line, TakesPart takesPart, Act act) {
-    m_triggerPatterns.Refresh(m_config.triggers, Scan());
+    RefreshTriggers();
     const auto enabled = [&](std::size_t i) {
         const TriggerRec& record = *m_triggerPatterns.At(i).record;
         return takesPart(record) && !record.disabled && !m_config.IsGroupDisabled(record.group);

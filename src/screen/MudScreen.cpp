@@ -21,6 +21,9 @@ constexpr std::uint8_t SMILEY_TEXT = '*';
 constexpr std::uint8_t PREVIOUS_RESET = ' ';
 // Rows given to a screen that receives text before anyone built its buffer.
 constexpr int FALLBACK_ROWS = 255;
+// Record texts kept for reuse: enough for the lines of a few reads, none of a long reply.
+constexpr std::size_t MAX_SPARE_TEXTS = 64;
+constexpr std::size_t MAX_SPARE_CAPACITY = 256;
 constexpr int MIN_SCROLL_LINES = 10;
 
 // Bytes that belong to a printable run: LF, VT, FF, CR and 28 .. 254. Everything else
@@ -219,7 +222,7 @@ void CMudScreen::SendReply(std::string_view text, bool echo, bool raw, bool imme
         }
         return;
     }
-    m_records.push_back(ScreenRecord{SR_SEND, std::string(text), 0});
+    m_records.push_back(ScreenRecord{SR_SEND, RecordText(text), 0});
 }
 
 std::optional<ScreenRecord> CMudScreen::PopRecord() {
@@ -229,6 +232,22 @@ std::optional<ScreenRecord> CMudScreen::PopRecord() {
     ScreenRecord record = std::move(m_records.front());
     m_records.pop_front();
     return record;
+}
+
+void CMudScreen::RecycleRecordText(std::string&& text) {
+    if (m_spareTexts.size() < MAX_SPARE_TEXTS && text.capacity() <= MAX_SPARE_CAPACITY) {
+        m_spareTexts.push_back(std::move(text));
+    }
+}
+
+std::string CMudScreen::RecordText(std::string_view text) {
+    if (m_spareTexts.empty()) {
+        return std::string(text);
+    }
+    std::string spare = std::move(m_spareTexts.back());
+    m_spareTexts.pop_back();
+    spare.assign(text);
+    return spare;
 }
 
 CMudScreen::CursorShape CMudScreen::CursorShapeSetting() const {
@@ -558,7 +577,7 @@ void CMudScreen::CompleteLine(int row) {
         return;
     }
     const std::string_view text = RowString(row);
-    ScreenRecord& record = m_records.emplace_back(ScreenRecord{SR_LINE, std::string(text), 0});
+    ScreenRecord& record = m_records.emplace_back(ScreenRecord{SR_LINE, RecordText(text), 0});
     if (row == m_lastCompletedRow) {
         record.flags |= SR_FLAG_REPEATED;
     } else {

@@ -106,6 +106,9 @@ public:
     // The record queue, drained by the owner in order.
     bool HasRecords() const { return !m_records.empty(); }
     std::optional<ScreenRecord> PopRecord();
+    // A popped record's text, handed back once it is done with: later records reuse its
+    // storage, so that a steady flow of lines allocates nothing.
+    void RecycleRecordText(std::string&& text);
 
     void TogglePause();
     // The terminal bell with this screen's visual flash, as a BEL byte from the game rings it.
@@ -233,6 +236,8 @@ private:
     int NewLine();
     void AdvanceRow(int count);
     void CompleteLine(int row);
+    // A record's text, in a recycled string when one is spare.
+    std::string RecordText(std::string_view text);
     void EndOfParseScroll(int scrolledRows);
     std::size_t SkipDroppedSequence(std::size_t pos);
     std::size_t DropHeldSequence(std::size_t stop);
@@ -279,6 +284,8 @@ private:
     std::vector<std::uint32_t> m_attr;
     int m_ringStart = 0;
     std::deque<ScreenRecord> m_records;
+    // Texts of records handed back, for the next records to fill.
+    std::vector<std::string> m_spareTexts;
     SkipState m_skip = SKIP_NONE;
     bool m_parsing = false;
     bool m_resetAfterParse = false;
