@@ -2,6 +2,9 @@
 
 #include "common/CharClass.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
 constexpr unsigned char ESC = 27;
@@ -13,10 +16,19 @@ constexpr unsigned char LAST_KEPT = 127;
 // A telnet command is taken as three bytes, whatever its kind.
 constexpr std::size_t TELNET_COMMAND_LENGTH = 3;
 
-bool IsKept(unsigned char c) {
+constexpr bool IsKept(unsigned char c) {
     return (c >= FIRST_LINE_CONTROL && c <= LAST_LINE_CONTROL) ||
            (c >= FIRST_KEPT && c <= LAST_KEPT);
 }
+
+constexpr std::array<bool, 256> MakeKeptTable() {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < table.size(); ++c) {
+        table[c] = IsKept(static_cast<unsigned char>(c));
+    }
+    return table;
+}
+constexpr std::array<bool, 256> KEPT = MakeKeptTable();
 
 bool IsParameter(char c) {
     return IsDigit(c) || c == ';';
@@ -33,6 +45,19 @@ int StripControlCodes(std::string& text) {
     std::size_t i = 0;
     // An incomplete sequence at the end ends the scan: the rest is dropped.
     while (i < n) {
+        // A run of kept bytes (neither ESC nor IAC is one) moves as one piece.
+        std::size_t run = i;
+        while (run < n && KEPT[static_cast<unsigned char>(text[run])]) {
+            ++run;
+        }
+        if (run > i) {
+            if (out != i) {
+                std::memmove(&text[out], &text[i], run - i);
+            }
+            out += run - i;
+            i = run;
+            continue;
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == ESC) {
             if (i + 1 >= n) {
@@ -63,9 +88,6 @@ int StripControlCodes(std::string& text) {
             }
             i += TELNET_COMMAND_LENGTH;
             continue;
-        }
-        if (IsKept(c)) {
-            text[out++] = text[i];
         }
         ++i;
     }
