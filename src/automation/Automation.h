@@ -81,10 +81,15 @@ private:
     static constexpr unsigned NO_SCAN = CPatternList<TriggerRec>::NO_SCAN;
     unsigned Scan() const { return m_scanDepth > 0 ? m_scan : NO_SCAN; }
 
-    // A screen record on its way through the drain, with how many reactions led to it.
-    struct PendingRecord {
-        ScreenRecord record;
-        int generation = 0;
+    // The screen records on their way through the drain, with how many reactions led to
+    // each: runs of records of one generation, in queue order.
+    struct PendingRecords {
+        struct Run {
+            std::size_t count = 0;
+            int generation = 0;
+        };
+        std::deque<ScreenRecord> records;
+        std::deque<Run> runs;
     };
 
     // Whether any line of the chunk could be gagged, routed, replaced or hold a tag.
@@ -107,7 +112,7 @@ private:
     std::string TimeStamp() const;
     void Show(std::string_view text);
     void DebugStatus(const std::string& text);
-    void TakeScreenRecords(std::deque<PendingRecord>& queue, int generation);
+    void TakeScreenRecords(PendingRecords& pending, int generation);
     void FireTrigger(const std::string& text, bool echo, int delay, const std::string& delaySecs);
 
     CZezConfig& m_config;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -76,6 +77,21 @@ std::uint32_t SmileyFor(std::uint8_t previous, std::uint8_t byte) {
         return ATTR_SMILEY_CROSS;
     default:
         return 0;
+    }
+}
+
+// Fills a row's attribute words in blocks of a fixed size, which the compiler turns into
+// vector stores (a plain fill of a run-time length is one word at a time).
+void FillRowAttrs(std::uint32_t* attrs, int count, std::uint32_t value) {
+    constexpr int BLOCK = 8;
+    int i = 0;
+    for (; i + BLOCK <= count; i += BLOCK) {
+        for (int k = 0; k < BLOCK; ++k) {
+            attrs[i + k] = value;
+        }
+    }
+    for (; i < count; ++i) {
+        attrs[i] = value;
     }
 }
 
@@ -232,6 +248,18 @@ std::optional<ScreenRecord> CMudScreen::PopRecord() {
     ScreenRecord record = std::move(m_records.front());
     m_records.pop_front();
     return record;
+}
+
+std::size_t CMudScreen::TakeRecords(std::deque<ScreenRecord>& out) {
+    const std::size_t count = m_records.size();
+    if (out.empty()) {
+        // The whole queue changes hands at once.
+        out.swap(m_records);
+    } else {
+        std::move(m_records.begin(), m_records.end(), std::back_inserter(out));
+        m_records.clear();
+    }
+    return count;
 }
 
 void CMudScreen::RecycleRecordText(std::string&& text) {
@@ -556,7 +584,7 @@ void CMudScreen::AdvanceRow(int count) {
         m_ringStart = (m_ringStart + 1 == NumRows) ? 0 : m_ringStart + 1;
         m_bufRow = NumRows - 1;
         std::memset(RowText(m_bufRow), 0, static_cast<std::size_t>(NumCols));
-        std::fill_n(RowAttr(m_bufRow), NumCols, m_curAttr);
+        FillRowAttrs(RowAttr(m_bufRow), NumCols, m_curAttr);
         if (m_lastCompletedRow >= 0) {
             m_lastCompletedRow -= 1;
         }

@@ -106,6 +106,8 @@ public:
     // The record queue, drained by the owner in order.
     bool HasRecords() const { return !m_records.empty(); }
     std::optional<ScreenRecord> PopRecord();
+    // Moves every queued record to the end of out, in order; how many there were.
+    std::size_t TakeRecords(std::deque<ScreenRecord>& out);
     // A popped record's text, handed back once it is done with: later records reuse its
     // storage, so that a steady flow of lines allocates nothing.
     void RecycleRecordText(std::string&& text);
