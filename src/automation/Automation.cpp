@@ -34,6 +34,8 @@ int CAutomation::ProcessIncomingText(std::string_view text) {
     std::string assembled;
     const bool marking = MarkingNeeded(text);
     if (marking || m_config.TimeStamp) {
+        m_keptCount = 0;
+        m_keptCursor = 0;
         const std::vector<std::string_view> lines = SplitLines(text);
         std::vector<LineEntry> entries(lines.size());
         int nonBlank = 0;

@@ -103,8 +103,21 @@ private:
     void MarkTriggers(LineEntry& entry, std::string_view stripped);
     // Runs act on every trigger that takes part, is enabled (itself and its group) and whose
     // pattern matches line, in list order; act returns false to end the scan.
+    // A line of the chunk as the display pass looked it up (stripped, line end included).
+    struct KeptLine {
+        std::string text;
+        CPatternList<TriggerRec>::Kept candidates;
+    };
+    // keep: the display pass keeps the line's look-up there; without it, a kept look-up of a
+    // line that starts with this text (a row is its line without the line end) is reused:
+    // a key found in a piece of a text is found in the whole.
     template <class TakesPart, class Act>
-    void ForMatchingTriggers(std::string_view line, TakesPart takesPart, Act act);
+    void ForMatchingTriggers(std::string_view line, TakesPart takesPart, Act act,
+                             KeptLine* keep = nullptr);
+    // The next kept line for the display pass to fill.
+    KeptLine& NextKeptLine();
+    // The candidates kept for a line that starts with text, when still valid; else nullptr.
+    const std::uint64_t* KeptCandidatesFor(std::string_view text);
     std::string AssembleDisplayText(std::vector<LineEntry>& entries, int nonBlank);
     // Whether the line stays on the screen after its sound and routing.
     bool SoundAndRoute(const LineEntry& entry);
@@ -126,6 +139,11 @@ private:
     int m_scanDepth = 0;
     CPatternList<TriggerRec> m_triggerPatterns;
     std::size_t m_displayTriggers = 0;
+    // The display pass's look-ups of the current chunk's lines, in order, for the command
+    // pass over their rows: the first m_keptCount, the next one to try at m_keptCursor.
+    std::vector<KeptLine> m_keptLines;
+    std::size_t m_keptCount = 0;
+    std::size_t m_keptCursor = 0;
     CPatternList<GagRec> m_gagPatterns;
     CPatternList<HiliteRec> m_hilitePatterns;
 };

@@ -90,21 +90,52 @@ void CAutomation::MarkTriggers(LineEntry& entry, std::string_view stripped) {
     if (m_displayTriggers == 0) {
         return;
     }
-    ForMatchingTriggers(stripped, HasDisplayHalf, [this, &entry](const TriggerRec& trigger) {
-        if (trigger.playSound) {
-            entry.sound = true;
-            if (!trigger.soundFile.empty()) {
-                entry.soundFile = trigger.soundFile;
+    KeptLine& kept = NextKeptLine();
+    kept.text.assign(stripped);
+    ForMatchingTriggers(
+        stripped, HasDisplayHalf,
+        [this, &entry](const TriggerRec& trigger) {
+            if (trigger.playSound) {
+                entry.sound = true;
+                if (!trigger.soundFile.empty()) {
+                    entry.soundFile = trigger.soundFile;
+                }
             }
-        }
-        // The last matching trigger decides, also when it routes nowhere.
-        entry.route = trigger.route;
-        if (trigger.replace) {
-            entry.replaced = true;
-            if (!trigger.replaceText.empty()) {
-                entry.replacement = m_host.ExpandReaction(trigger.replaceText);
+            // The last matching trigger decides, also when it routes nowhere.
+            entry.route = trigger.route;
+            if (trigger.replace) {
+                entry.replaced = true;
+                if (!trigger.replaceText.empty()) {
+                    entry.replacement = m_host.ExpandReaction(trigger.replaceText);
+                }
             }
+            return true;
+        },
+        &kept);
+}
+
+CAutomation::KeptLine& CAutomation::NextKeptLine() {
+    if (m_keptCount == m_keptLines.size()) {
+        m_keptLines.emplace_back();
+    }
+    KeptLine& kept = m_keptLines[m_keptCount++];
+    kept.candidates.build = 0;
+    return kept;
+}
+
+const std::uint64_t* CAutomation::KeptCandidatesFor(std::string_view text) {
+    // Rows come in the order of their lines; a line without a row (blank) is passed over.
+    // A row is the start of its line (a wrapped line's later rows are looked up anew).
+    constexpr std::size_t LOOK_AHEAD = 2;
+    for (std::size_t i = m_keptCursor; i < m_keptCount && i < m_keptCursor + LOOK_AHEAD; ++i) {
+        const KeptLine& kept = m_keptLines[i];
+        if (std::string_view(kept.text).starts_with(text)) {
+            const std::uint64_t* known = m_triggerPatterns.KnownCandidates(kept.candidates);
+            if (known != nullptr) {
+                m_keptCursor = i + 1;
+            }
+            return known;
         }
-        return true;
-    });
+    }
+    return nullptr;
 }

@@ -63,6 +63,7 @@ public:
         }
         if (changed) {
             m_index.Build(std::span<const CCompiledPattern>(m_patterns.data(), list.size()));
+            ++m_builds;
         }
         m_scan = scan;
         m_stamp = stamp;
@@ -82,12 +83,37 @@ public:
         ForCandidates(
             text, [](std::size_t) { return true; }, visit);
     }
+    // A look-up's candidates kept for a later pass over a piece of the same text: a key
+    // that occurs in a piece occurs in the whole, so they hold the piece's candidates too.
+    struct Kept {
+        std::uint64_t build = 0; // 0: none
+        std::vector<std::uint64_t> words;
+    };
+    // The kept candidates when the index they came from is still the one in use.
+    const std::uint64_t* KnownCandidates(const Kept& kept) const {
+        return kept.build != 0 && kept.build == m_builds &&
+                       kept.words.size() == CCandidateSet::WordsFor(Size())
+                   ? kept.words.data()
+                   : nullptr;
+    }
+
     // The same, for the positions that admit(index) lets take part (a cheap test of the
-    // record, made before the literal filter).
+    // record, made before the literal filter). known: candidates kept from a look-up of a
+    // text that holds this one (see KnownCandidates), used instead of looking it up; keep:
+    // where this look-up's candidates are kept.
     template <class Admit, class Visit>
-    void ForCandidates(std::string_view text, Admit admit, Visit visit) const {
+    void ForCandidates(std::string_view text, Admit admit, Visit visit,
+                       const std::uint64_t* known = nullptr, Kept* keep = nullptr) const {
         CCandidateSet candidates;
-        m_index.Find(text, candidates);
+        if (known != nullptr) {
+            candidates.Reset(m_items.size(), known);
+        } else {
+            m_index.Find(text, candidates);
+        }
+        if (keep != nullptr) {
+            candidates.CopyTo(keep->words);
+            keep->build = m_builds;
+        }
         // A few candidates go straight to the full match; the byte-pair filter pays for its
         // set-up only on a line with many.
         std::size_t seen = 0;
@@ -120,4 +146,6 @@ private:
     std::vector<Item> m_items;
     std::vector<CCompiledPattern> m_patterns;
     CLiteralIndex m_index;
+    // How many times the index was built: kept candidates name the build they came from.
+    std::uint64_t m_builds = 0;
 };
