@@ -139,6 +139,10 @@ private:
     int m_scanDepth = 0;
     CPatternList<TriggerRec> m_triggerPatterns;
     std::size_t m_displayTriggers = 0;
+    // The line entries of the chunk being marked, kept for the next chunk; m_marking while
+    // a chunk uses them.
+    std::vector<LineEntry> m_entries;
+    bool m_marking = false;
     // The display pass's look-ups of the current chunk's lines, in order, for the command
     // pass over their rows: the first m_keptCount, the next one to try at m_keptCursor.
     std::vector<KeptLine> m_keptLines;
