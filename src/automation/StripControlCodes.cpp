@@ -3,6 +3,7 @@
 #include "common/CharClass.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,19 @@ constexpr std::array<bool, 256> MakeKeptTable() {
 }
 constexpr std::array<bool, 256> KEPT = MakeKeptTable();
 
+// Eight bytes at once: whether all of them are printable ASCII (28 to 127), the bulk of
+// game text. A word that is not may still hold only kept bytes (line ends); the byte test
+// decides then.
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
+constexpr std::uint64_t FIRST_PLAIN_BYTES = 0x1C1C1C1C1C1C1C1Cull; // FIRST_KEPT in each byte
+
+bool AllPlain(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    // With no high bit set, a byte below FIRST_KEPT borrows into its own high bit.
+    return ((word | (word - FIRST_PLAIN_BYTES)) & HIGH_BITS) == 0;
+}
+
 bool IsParameter(char c) {
     return IsDigit(c) || c == ';';
 }
@@ -47,6 +61,9 @@ int StripControlCodes(std::string& text) {
     while (i < n) {
         // A run of kept bytes (neither ESC nor IAC is one) moves as one piece.
         std::size_t run = i;
+        while (run + sizeof(std::uint64_t) <= n && AllPlain(text.data() + run)) {
+            run += sizeof(std::uint64_t);
+        }
         while (run < n && KEPT[static_cast<unsigned char>(text[run])]) {
             ++run;
         }
