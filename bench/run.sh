@@ -5,7 +5,8 @@
 # MSP off so that no automation looks at the lines) and the window (under Xvfb when there
 # is no display), each with and without MCCP, and prints one table with each client's
 # processor time and peak RSS; then the time a line typed into the window takes during a
-# flood, and zlib's own inflate speed and the client's MCCP decoder's on the same stream.
+# flood, the time from starting the window to its first paint with an empty profile, and
+# zlib's own inflate speed and the client's MCCP decoder's on the same stream.
 #
 #   bench/run.sh [LINES]          (default 200000; BUILD=build/release)
 set -euo pipefail
@@ -120,6 +121,22 @@ if [[ " ${kinds[*]} " == *" window "* ]] && command -v xdotool >/dev/null; then
   idle=$(field "$(run_one 0 window 10 0.5)" typed_line_ms)
   echo "a line typed into the window reaches the server in $busy ms during a flood" \
     "of $((lines * 5)) lines, $idle ms with nothing arriving (the key tool's own time)"
+fi
+if [[ " ${kinds[*]} " == *" window "* ]]; then
+  # Start-up: from just before the window's program starts to its first paint, with an
+  # empty profile; five runs, the first of them with cold caches of its own.
+  home="$work/startup"
+  mkdir -p "$home/profiles/empty"
+  printf 'empty\n' >"$home/profiles.cfg"
+  times=()
+  for _ in 1 2 3 4 5; do
+    started=$(date +%s%N)
+    out=$(XDG_CONFIG_HOME="$home/config" timeout 60 "$window" --install-dir "$home" \
+      --profile empty --set MotdIP=127.0.0.1 --set MotdPort=1 --bench-startup "$started" \
+      2>/dev/null || true)
+    times+=("$(field "$out" startup_ms)")
+  done
+  echo "start-up to the window's first paint, empty profile, five runs: ${times[*]} ms"
 fi
 echo "zlib inflate alone: $(field "$inflate" inflate_mb_s) MB/s;" \
   "the client's MCCP decoder alone: $(field "$inflate" mccp_decode_mb_s) MB/s"

@@ -29,16 +29,24 @@ CAutomation::~CAutomation() {
 
 int CAutomation::ProcessIncomingText(std::string_view text) {
     const CScanScope scan(*this);
-    std::string display;
+    // Nothing can change a line: the chunk is shown as it came.
+    std::string_view display = text;
+    std::string assembled;
     const bool marking = MarkingNeeded(text);
-    if (!marking && !m_config.TimeStamp) {
-        // Nothing can change a line: the chunk is shown as it came.
-        display.assign(text);
-    } else {
+    if (marking || m_config.TimeStamp) {
+        m_keptCount = 0;
+        m_keptCursor = 0;
         const std::vector<std::string_view> lines = SplitLines(text);
-        std::vector<LineEntry> entries(lines.size());
+        // The outermost chunk reuses the entries of the one before (their strings keep
+        // their storage); a chunk handled inside it, from a reaction, gets its own.
+        std::vector<LineEntry> nested;
+        const bool outermost = !m_marking;
+        std::vector<LineEntry>& entries = outermost ? m_entries : nested;
+        m_marking = true;
+        entries.resize(lines.size());
         int nonBlank = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
+            entries[i].Reset();
             entries[i].text.assign(lines[i]);
             nonBlank += IsNonBlankLine(lines[i]) ? 1 : 0;
         }
@@ -47,7 +55,9 @@ int CAutomation::ProcessIncomingText(std::string_view text) {
                 MarkLine(entry);
             }
         }
-        display = AssembleDisplayText(entries, nonBlank);
+        assembled = AssembleDisplayText(entries, nonBlank);
+        display = assembled;
+        m_marking = !outermost;
     }
     // With nothing shown the queued lines wait for the next chunk.
     if (display.empty()) {

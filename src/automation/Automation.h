@@ -81,20 +81,43 @@ private:
     static constexpr unsigned NO_SCAN = CPatternList<TriggerRec>::NO_SCAN;
     unsigned Scan() const { return m_scanDepth > 0 ? m_scan : NO_SCAN; }
 
-    // A screen record on its way through the drain, with how many reactions led to it.
-    struct PendingRecord {
-        ScreenRecord record;
-        int generation = 0;
+    // The screen records on their way through the drain, with how many reactions led to
+    // each: runs of records of one generation, in queue order.
+    struct PendingRecords {
+        struct Run {
+            std::size_t count = 0;
+            int generation = 0;
+        };
+        std::deque<ScreenRecord> records;
+        std::deque<Run> runs;
     };
 
     // Whether any line of the chunk could be gagged, routed, replaced or hold a tag.
-    bool MarkingNeeded(std::string_view chunk) const;
+    bool MarkingNeeded(std::string_view chunk);
+    // Whether any line of the chunk holds a sound tag.
+    static bool HoldsSoundTag(std::string_view chunk);
+    // Brings the compiled trigger patterns up to date, and the count of the triggers that
+    // take part in the display pass.
+    void RefreshTriggers();
     void MarkLine(LineEntry& entry);
     void MarkTriggers(LineEntry& entry, std::string_view stripped);
     // Runs act on every trigger that takes part, is enabled (itself and its group) and whose
     // pattern matches line, in list order; act returns false to end the scan.
+    // A line of the chunk as the display pass looked it up (stripped, line end included).
+    struct KeptLine {
+        std::string text;
+        CPatternList<TriggerRec>::Kept candidates;
+    };
+    // keep: the display pass keeps the line's look-up there; without it, a kept look-up of a
+    // line that starts with this text (a row is its line without the line end) is reused:
+    // a key found in a piece of a text is found in the whole.
     template <class TakesPart, class Act>
-    void ForMatchingTriggers(std::string_view line, TakesPart takesPart, Act act);
+    void ForMatchingTriggers(std::string_view line, TakesPart takesPart, Act act,
+                             KeptLine* keep = nullptr);
+    // The next kept line for the display pass to fill.
+    KeptLine& NextKeptLine();
+    // The candidates kept for a line that starts with text, when still valid; else nullptr.
+    const std::uint64_t* KeptCandidatesFor(std::string_view text);
     std::string AssembleDisplayText(std::vector<LineEntry>& entries, int nonBlank);
     // Whether the line stays on the screen after its sound and routing.
     bool SoundAndRoute(const LineEntry& entry);
@@ -102,7 +125,7 @@ private:
     std::string TimeStamp() const;
     void Show(std::string_view text);
     void DebugStatus(const std::string& text);
-    void TakeScreenRecords(std::deque<PendingRecord>& queue, int generation);
+    void TakeScreenRecords(PendingRecords& pending, int generation);
     void FireTrigger(const std::string& text, bool echo, int delay, const std::string& delaySecs);
 
     CZezConfig& m_config;
@@ -115,6 +138,16 @@ private:
     unsigned m_scan = NO_SCAN;
     int m_scanDepth = 0;
     CPatternList<TriggerRec> m_triggerPatterns;
+    std::size_t m_displayTriggers = 0;
+    // The line entries of the chunk being marked, kept for the next chunk; m_marking while
+    // a chunk uses them.
+    std::vector<LineEntry> m_entries;
+    bool m_marking = false;
+    // The display pass's look-ups of the current chunk's lines, in order, for the command
+    // pass over their rows: the first m_keptCount, the next one to try at m_keptCursor.
+    std::vector<KeptLine> m_keptLines;
+    std::size_t m_keptCount = 0;
+    std::size_t m_keptCursor = 0;
     CPatternList<GagRec> m_gagPatterns;
     CPatternList<HiliteRec> m_hilitePatterns;
 };

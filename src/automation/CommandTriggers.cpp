@@ -9,27 +9,33 @@
 
 void CAutomation::DrainPendingLines() {
     const CScanScope scan(*this);
-    std::deque<PendingRecord> queue;
-    TakeScreenRecords(queue, 0);
-    while (!queue.empty()) {
-        PendingRecord pending = std::move(queue.front());
-        queue.pop_front();
-        if (pending.record.kind == SR_SEND) {
-            m_host.SendLine(pending.record.text, false, true);
-        } else {
-            m_generation = pending.generation;
-            EvaluateCommandTriggers(pending.record.text, pending.record.repeated());
-            m_generation = 0;
-            m_host.LineCompleted(pending.record);
+    PendingRecords pending;
+    TakeScreenRecords(pending, 0);
+    while (!pending.records.empty()) {
+        ScreenRecord& record = pending.records.front();
+        const int generation = pending.runs.front().generation;
+        if (--pending.runs.front().count == 0) {
+            pending.runs.pop_front();
         }
+        if (record.kind == SR_SEND) {
+            m_host.SendLine(record.text, false, true);
+        } else {
+            m_generation = generation;
+            EvaluateCommandTriggers(record.text, record.repeated());
+            m_generation = 0;
+            m_host.LineCompleted(record);
+        }
+        m_screen.RecycleRecordText(std::move(record.text));
+        pending.records.pop_front();
         // Whatever the screen queued meanwhile (echoed reactions) came from this record.
-        TakeScreenRecords(queue, pending.generation + 1);
+        TakeScreenRecords(pending, generation + 1);
     }
 }
 
-void CAutomation::TakeScreenRecords(std::deque<PendingRecord>& queue, int generation) {
-    while (std::optional<ScreenRecord> record = m_screen.PopRecord()) {
-        queue.push_back({std::move(*record), generation});
+void CAutomation::TakeScreenRecords(PendingRecords& pending, int generation) {
+    const std::size_t count = m_screen.TakeRecords(pending.records);
+    if (count > 0) {
+        pending.runs.push_back({count, generation});
     }
 }
 

@@ -6,7 +6,7 @@ bool CAutomation::IsGagged(std::string_view text) {
         return false;
     }
     bool gagged = false;
-    m_gagPatterns.Refresh(m_config.gags, Scan());
+    m_gagPatterns.Refresh(m_config.gags, Scan(), m_config.automationEdits.Value());
     // Every gag is tested: each match fills the capture slots.
     m_gagPatterns.ForCandidates(text, [&](std::size_t i) {
         if (m_gagPatterns.Match(i, text, m_captures)) {

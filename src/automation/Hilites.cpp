@@ -6,7 +6,7 @@ std::optional<HiliteColors> CAutomation::FindHilite(std::string_view text) {
     if (m_config.hilites.empty()) {
         return std::nullopt;
     }
-    m_hilitePatterns.Refresh(m_config.hilites, Scan());
+    m_hilitePatterns.Refresh(m_config.hilites, Scan(), m_config.automationEdits.Value());
     // The first hilite in list order that matches decides.
     std::optional<HiliteColors> colors;
     m_hilitePatterns.ForCandidates(text, [&](std::size_t i) {

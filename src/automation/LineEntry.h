@@ -19,4 +19,19 @@ struct LineEntry {
     bool webTag = false;
     int route = 0;
     std::optional<MspItem> msp;
+
+    // Empty again, the strings keeping their storage.
+    void Reset() {
+        text.clear();
+        stripped.clear();
+        replacement.clear();
+        soundFile.clear();
+        webAddress.clear();
+        gagged = false;
+        replaced = false;
+        sound = false;
+        webTag = false;
+        route = 0;
+        msp.reset();
+    }
 };

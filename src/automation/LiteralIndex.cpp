@@ -3,6 +3,8 @@
 #include "automation/MatchPattern.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -63,11 +65,14 @@ std::uint32_t Pack(const unsigned char* bytes, std::size_t length) {
     return value;
 }
 
+// One load: the line is read four bytes at every position.
 std::uint32_t PackFour(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) |
-           static_cast<std::uint32_t>(bytes[1]) << BYTE_BITS |
-           static_cast<std::uint32_t>(bytes[2]) << (2 * BYTE_BITS) |
-           static_cast<std::uint32_t>(bytes[3]) << (3 * BYTE_BITS);
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) {
+        value = __builtin_bswap32(value);
+    }
+    return value;
 }
 
 std::uint32_t LengthMask(std::size_t length) {
@@ -229,6 +234,12 @@ void CLiteralIndex::Find(std::string_view text, CCandidateSet& out) const {
     const bool four = (m_lengths & (1u << MAX_KEY)) != 0;
     const bool shorter = (m_lengths & ~(1u << MAX_KEY)) != 0;
     std::size_t at = 0;
+    if (!shorter) {
+        for (; at + MAX_KEY <= size; ++at) {
+            probe(Code(PackFour(bytes + at), MAX_KEY));
+        }
+        return;
+    }
     for (; at + MAX_KEY <= size; ++at) {
         const std::uint32_t packed = PackFour(bytes + at);
         if (four) {

@@ -21,6 +21,10 @@ public:
 
     // count positions; the set starts as initial (count bits, whole words).
     void Reset(std::size_t count, const std::uint64_t* initial);
+    // The set's words, for a later Reset from them.
+    void CopyTo(std::vector<std::uint64_t>& words) const {
+        words.assign(m_words, m_words + m_wordCount);
+    }
     void Add(std::size_t index) {
         m_words[index / WORD_BITS] |= std::uint64_t{1} << (index % WORD_BITS);
     }

@@ -2,6 +2,10 @@
 
 #include "common/CharClass.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr unsigned char ESC = 27;
@@ -13,9 +17,33 @@ constexpr unsigned char LAST_KEPT = 127;
 // A telnet command is taken as three bytes, whatever its kind.
 constexpr std::size_t TELNET_COMMAND_LENGTH = 3;
 
-bool IsKept(unsigned char c) {
+constexpr bool IsKept(unsigned char c) {
     return (c >= FIRST_LINE_CONTROL && c <= LAST_LINE_CONTROL) ||
            (c >= FIRST_KEPT && c <= LAST_KEPT);
+}
+
+// With keepHigh, bytes above 127 are kept as well (IAC is a telnet command either way).
+constexpr std::array<bool, 256> MakeKeptTable(bool keepHigh) {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < table.size(); ++c) {
+        table[c] = IsKept(static_cast<unsigned char>(c)) || (keepHigh && c > LAST_KEPT && c != IAC);
+    }
+    return table;
+}
+constexpr std::array<bool, 256> KEPT = MakeKeptTable(false);
+constexpr std::array<bool, 256> KEPT_WITH_HIGH = MakeKeptTable(true);
+
+// Eight bytes at once: whether all of them are printable ASCII (28 to 127), the bulk of
+// game text. A word that is not may still hold only kept bytes (line ends); the byte test
+// decides then.
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
+constexpr std::uint64_t FIRST_PLAIN_BYTES = 0x1C1C1C1C1C1C1C1Cull; // FIRST_KEPT in each byte
+
+bool AllPlain(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    // With no high bit set, a byte below FIRST_KEPT borrows into its own high bit.
+    return ((word | (word - FIRST_PLAIN_BYTES)) & HIGH_BITS) == 0;
 }
 
 bool IsParameter(char c) {
@@ -28,11 +56,28 @@ int StripControlCodes(std::string& text, bool keepHigh) {
     if (text.empty()) {
         return -1;
     }
+    const std::array<bool, 256>& kept = keepHigh ? KEPT_WITH_HIGH : KEPT;
     const std::size_t n = text.size();
     std::size_t out = 0;
     std::size_t i = 0;
     // An incomplete sequence at the end ends the scan: the rest is dropped.
     while (i < n) {
+        // A run of kept bytes (neither ESC nor IAC is one) moves as one piece.
+        std::size_t run = i;
+        while (run + sizeof(std::uint64_t) <= n && AllPlain(text.data() + run)) {
+            run += sizeof(std::uint64_t);
+        }
+        while (run < n && kept[static_cast<unsigned char>(text[run])]) {
+            ++run;
+        }
+        if (run > i) {
+            if (out != i) {
+                std::memmove(&text[out], &text[i], run - i);
+            }
+            out += run - i;
+            i = run;
+            continue;
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == ESC) {
             if (i + 1 >= n) {
@@ -63,9 +108,6 @@ int StripControlCodes(std::string& text, bool keepHigh) {
             }
             i += TELNET_COMMAND_LENGTH;
             continue;
-        }
-        if (IsKept(c) || (keepHigh && c > LAST_KEPT)) {
-            text[out++] = text[i];
         }
         ++i;
     }

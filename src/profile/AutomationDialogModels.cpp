@@ -137,6 +137,7 @@ void CTriggerListModel::Apply(const TriggerFields& fields) {
             fields.belongsTo > 0 && static_cast<std::size_t>(fields.belongsTo) < names.size()
                 ? names[static_cast<std::size_t>(fields.belongsTo)]
                 : std::string();
+        Edited();
     }
     // A trigger moved out of the group in the filter leaves the list.
     if (SelectedIndex() < 0) {
@@ -155,6 +156,7 @@ bool CTriggerListModel::New() {
         return false;
     }
     Selected()->group = FilterGroup() == nullptr ? std::string() : m_filter;
+    Edited();
     m_edited = false;
     return true;
 }
@@ -195,6 +197,7 @@ bool CTriggerListModel::DeleteGroup() {
             trigger.group.clear();
         }
     }
+    Edited();
     m_config.triggerGroups.remove_if(
         [&name](const TriggerGroupRec& group) { return group.name == name; });
     SetFilter(0);
@@ -233,6 +236,7 @@ bool CHiliteListModel::New() {
     HiliteRec* hilite = Selected();
     hilite->fgColor = color_ref::FromRgb(m_config.colors[CLR_BOLD_YELLOW]);
     hilite->bgColor = color_ref::FromRgb(m_config.colors[CLR_BACKGROUND]);
+    Edited();
     return true;
 }
 
@@ -244,12 +248,14 @@ CHiliteListModel::Colors CHiliteListModel::SelectedColors() const {
 void CHiliteListModel::SetForeground(ColorRef color) {
     if (HiliteRec* hilite = Selected()) {
         hilite->fgColor = color;
+        Edited();
     }
 }
 
 void CHiliteListModel::SetBackground(ColorRef color) {
     if (HiliteRec* hilite = Selected()) {
         hilite->bgColor = color;
+        Edited();
     }
 }
 

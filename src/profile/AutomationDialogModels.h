@@ -59,6 +59,7 @@ public:
 
 protected:
     bool Listed(const TriggerRec& trigger) const override;
+    void Edited() override { m_config.automationEdits.Bump(); }
 
 private:
     TriggerGroupRec* FilterGroup();
@@ -74,6 +75,9 @@ class CGagListModel : public CListDialogModel<GagRec> {
 public:
     CGagListModel(CZezConfig& config, UiHost& ui);
     bool Close() override;
+
+protected:
+    void Edited() override { m_config.automationEdits.Bump(); }
 
 private:
     CZezConfig& m_config;
@@ -97,6 +101,9 @@ public:
     void SetForeground(ColorRef color);
     void SetBackground(ColorRef color);
     bool Close() override;
+
+protected:
+    void Edited() override { m_config.automationEdits.Bump(); }
 
 private:
     CZezConfig& m_config;

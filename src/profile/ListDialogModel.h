@@ -125,6 +125,7 @@ public:
         rec.*NAME = std::move(name);
         m_list.push_front(std::move(rec));
         m_selected = &m_list.front();
+        Edited();
         return true;
     }
 
@@ -137,6 +138,7 @@ public:
         // The entry that takes its place in the list box is selected next.
         const int index = SelectedIndex();
         m_list.remove_if([rec](const Rec& other) { return &other == rec; });
+        Edited();
         SelectIndex(std::min(index, static_cast<int>(Sorted().size()) - 1));
         return true;
     }
@@ -159,6 +161,7 @@ public:
             return false;
         }
         rec->*NAME = std::move(name);
+        Edited();
         return true;
     }
 
@@ -168,6 +171,8 @@ protected:
     static constexpr std::string Rec::*NAME = ListedName<Rec>::field;
 
     UiHost& Ui() { return m_ui; }
+    // A record was added, removed or renamed.
+    virtual void Edited() {}
     // Whether the list box shows the record; a dialog with a filter shows fewer.
     virtual bool Listed(const Rec&) const { return true; }
 

@@ -7,11 +7,13 @@ const char* ProfileFileName(ProfileFile file) {
 
 void CZezConfig::ClearFile(ProfileFile file) {
     DescribeProfileFile(file).clear(*this);
+    automationEdits.Bump();
 }
 
 int CZezConfig::ParseFile(ProfileFile file, std::string_view bytes) {
     const ProfileFileInfo& info = DescribeProfileFile(file);
     const int count = info.read(*this, bytes);
+    automationEdits.Bump();
     if (count > 0 && info.loadMessage != nullptr) {
         Status(std::to_string(count) + info.loadMessage);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/EditStamp.h"
 #include "profile/ColorTable.h"
 #include "profile/FontSpec.h"
 #include "profile/ModernSettings.h"
@@ -177,6 +178,11 @@ public:
     std::list<GagRec> gags;
     std::list<HiliteRec> hilites;
     std::list<NickRec> nicks;
+
+    // Moves with every edit of the trigger, gag and hilite lists (a record added, removed
+    // or changed): the automation compiles their patterns again only when it moved.
+    // Whoever edits those lists, other than through the profile's files, bumps it after.
+    CEditStamp automationEdits;
 
     FKeyTable fkeys;
     NumPadTable npkeys;

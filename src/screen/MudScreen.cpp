@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -21,6 +22,9 @@ constexpr std::uint8_t DEL = 127;
 constexpr std::uint8_t PREVIOUS_RESET = ' ';
 // Rows given to a screen that receives text before anyone built its buffer.
 constexpr int FALLBACK_ROWS = 255;
+// Record texts kept for reuse: enough for the lines of a few reads, none of a long reply.
+constexpr std::size_t MAX_SPARE_TEXTS = 64;
+constexpr std::size_t MAX_SPARE_CAPACITY = 256;
 constexpr int MIN_SCROLL_LINES = 10;
 
 // Bytes that belong to a printable run: LF, VT, FF, CR and 28 .. 254. Everything else
@@ -46,6 +50,21 @@ constexpr std::array<bool, 256> MakeCellTable(bool printableOnly) {
 }
 constexpr std::array<bool, 256> RECEIVED_CELL = MakeCellTable(true);
 constexpr std::array<bool, 256> LOCAL_CELL = MakeCellTable(false);
+
+// Fills a row's attribute words in blocks of a fixed size, which the compiler turns into
+// vector stores (a plain fill of a run-time length is one word at a time).
+void FillRowAttrs(std::uint32_t* attrs, int count, std::uint32_t value) {
+    constexpr int BLOCK = 8;
+    int i = 0;
+    for (; i + BLOCK <= count; i += BLOCK) {
+        for (int k = 0; k < BLOCK; ++k) {
+            attrs[i + k] = value;
+        }
+    }
+    for (; i < count; ++i) {
+        attrs[i] = value;
+    }
+}
 
 } // namespace
 
@@ -229,7 +248,7 @@ void CMudScreen::SendReply(std::string_view text, bool echo, bool raw, bool imme
         }
         return;
     }
-    m_records.push_back(ScreenRecord{SR_SEND, std::string(text), 0});
+    m_records.push_back(ScreenRecord{SR_SEND, RecordText(text), 0});
 }
 
 std::optional<ScreenRecord> CMudScreen::PopRecord() {
@@ -239,6 +258,34 @@ std::optional<ScreenRecord> CMudScreen::PopRecord() {
     ScreenRecord record = std::move(m_records.front());
     m_records.pop_front();
     return record;
+}
+
+std::size_t CMudScreen::TakeRecords(std::deque<ScreenRecord>& out) {
+    const std::size_t count = m_records.size();
+    if (out.empty()) {
+        // The whole queue changes hands at once.
+        out.swap(m_records);
+    } else {
+        std::move(m_records.begin(), m_records.end(), std::back_inserter(out));
+        m_records.clear();
+    }
+    return count;
+}
+
+void CMudScreen::RecycleRecordText(std::string&& text) {
+    if (m_spareTexts.size() < MAX_SPARE_TEXTS && text.capacity() <= MAX_SPARE_CAPACITY) {
+        m_spareTexts.push_back(std::move(text));
+    }
+}
+
+std::string CMudScreen::RecordText(std::string_view text) {
+    if (m_spareTexts.empty()) {
+        return std::string(text);
+    }
+    std::string spare = std::move(m_spareTexts.back());
+    m_spareTexts.pop_back();
+    spare.assign(text);
+    return spare;
 }
 
 CMudScreen::CursorShape CMudScreen::CursorShapeSetting() const {
@@ -559,7 +606,7 @@ void CMudScreen::AdvanceRow(int count) {
         m_ringStart = (m_ringStart + 1 == NumRows) ? 0 : m_ringStart + 1;
         m_bufRow = NumRows - 1;
         std::memset(RowText(m_bufRow), 0, static_cast<std::size_t>(NumCols));
-        std::fill_n(RowAttr(m_bufRow), NumCols, m_curAttr);
+        FillRowAttrs(RowAttr(m_bufRow), NumCols, m_curAttr);
         if (m_lastCompletedRow >= 0) {
             m_lastCompletedRow -= 1;
         }
@@ -581,7 +628,7 @@ void CMudScreen::CompleteLine(int row) {
     }
     const std::string_view text = RowString(row);
     ScreenRecord& record = m_records.emplace_back(
-        ScreenRecord{SR_LINE, HasCodeCells() ? RowLineText(row) : std::string(text), 0});
+        ScreenRecord{SR_LINE, HasCodeCells() ? RowLineText(row) : RecordText(text), 0});
     if (row == m_lastCompletedRow) {
         record.flags |= SR_FLAG_REPEATED;
     } else {

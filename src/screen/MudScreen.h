@@ -108,6 +108,11 @@ public:
     // The record queue, drained by the owner in order.
     bool HasRecords() const { return !m_records.empty(); }
     std::optional<ScreenRecord> PopRecord();
+    // Moves every queued record to the end of out, in order; how many there were.
+    std::size_t TakeRecords(std::deque<ScreenRecord>& out);
+    // A popped record's text, handed back once it is done with: later records reuse its
+    // storage, so that a steady flow of lines allocates nothing.
+    void RecycleRecordText(std::string&& text);
 
     void TogglePause();
     // The terminal bell with this screen's visual flash, as a BEL byte from the game rings it.
@@ -273,6 +278,8 @@ private:
     }
     void AdvanceRow(int count);
     void CompleteLine(int row);
+    // A record's text, in a recycled string when one is spare.
+    std::string RecordText(std::string_view text);
     void EndOfParseScroll(int scrolledRows);
     std::size_t SkipDroppedSequence(std::size_t pos);
     std::size_t DropHeldSequence(std::size_t stop);
@@ -329,6 +336,8 @@ private:
     std::vector<std::unique_ptr<CCodeRow>> m_codeRows;
     CCodeRow& CodeRowFor(int row);
     CUtf8Decoder m_utf8;
+    // Texts of records handed back, for the next records to fill.
+    std::vector<std::string> m_spareTexts;
     SkipState m_skip = SKIP_NONE;
     bool m_parsing = false;
     bool m_resetAfterParse = false;

@@ -15,6 +15,7 @@
 #include "ui/MotdWindow.h"
 #include "ui/ProfileControl.h"
 #include "ui/ProfileDialog.h"
+#include "ui/StartupProbe.h"
 #include "ui/StatusBacklog.h"
 #include "ui/WebWindow.h"
 
@@ -94,6 +95,12 @@ int main(int argc, char* argv[]) {
     parser.addOption(setOption);
     parser.addOption(installOption);
     parser.addOption(profileOption);
+    const QCommandLineOption startupOption(
+        "bench-startup",
+        "Prints the milliseconds from NS (real-time nanoseconds, `date +%s%N` taken at the "
+        "start) to the first paint of the window, and quits.",
+        "NS");
+    parser.addOption(startupOption);
     parser.addPositionalArgument("link", "A telnet://HOST[:PORT] link: connects to that game.",
                                  "[link]");
     parser.process(*app);
@@ -203,6 +210,10 @@ int main(int argc, char* argv[]) {
     view.Motd().SetHost(&motd);
     profileControl.SetMotdStarter([&view] { view.ConnectMotd(); });
     profileControl.StartSession();
+
+    if (parser.isSet(startupOption)) {
+        new CStartupProbe(&frame, parser.value(startupOption).toLongLong());
+    }
 
     CDemoFeed* feed = nullptr;
     if (parser.isSet(demoOption)) {

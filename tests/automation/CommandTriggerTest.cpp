@@ -166,4 +166,22 @@ TEST_F(Hilites, MarkTheScreenRowsTheyMatch) {
     EXPECT_NE(screen.RowAttr(1)[0] & ATTR_HILITE, 0u);
 }
 
+TEST_F(CommandTriggers, EveryRowIsSeenWhenTheDisplayPassLooksAtTheLinesFirst) {
+    // A sound trigger makes the display pass look every line up before the rows come.
+    AddTrigger("bell").playSound = 1;
+    AddTrigger("goblin", "g");
+    AddTrigger("troll", "t");
+    AddTrigger("rings", "r");
+    AddTrigger("prompt>", "p");
+    AddTrigger("hungry", "h").replace = 1;
+    config.triggers.back().replaceText = "FOOD";
+    AddTrigger("FOOD", "f");
+    AddGag("spam");
+    Receive("a goblin\r\n\r\nspam\r\nthe \x1b[1mtroll\x1b[0m\r\nYou are hungry\r\n"
+            "a bell rings\r\nprompt> ");
+    // The replacement takes the line end with it: "FOODa bell rings" is one row, whose
+    // triggers fire in list order.
+    EXPECT_EQ(host.sent, (Lines{"g", "t", "r", "f", "p"}));
+}
+
 } // namespace

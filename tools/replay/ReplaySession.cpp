@@ -858,6 +858,7 @@ void CReplaySession::StepTrigger(Args args) {
         trigger.reaction = std::move(*reaction);
     }
     m_config.triggers.push_front(std::move(trigger));
+    m_config.automationEdits.Bump();
 }
 
 void CReplaySession::InstallHilites() {
