@@ -25,9 +25,13 @@ TEST_F(CommandTriggers, AnEchoedReactionIsALineOfItsOwn) {
 TEST_F(CommandTriggers, EditsToTheListTakeEffectOnTheNextChunk) {
     TriggerRec& trigger = AddTrigger("north", "went north");
     Receive("north\r\n");
-    trigger.pattern[0] = 'N'; // same length, same buffer
-    Receive("north\r\nNorth\r\n");
+    // Same length, same buffer: only the edit counter tells the lists to look again.
+    trigger.pattern[0] = 'N';
+    config.automationEdits.Bump();
+    Receive("north\r\n");
+    Receive("North\r\n");
     config.triggers.clear();
+    config.automationEdits.Bump();
     Receive("North\r\n");
     EXPECT_EQ(host.sent, (Lines{"went north", "went north"}));
 }
