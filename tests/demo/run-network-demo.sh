@@ -62,3 +62,30 @@ if ! grep -q "^ask: The server's certificate was refused:.*self-signed certifica
   cat "$home/trust.actual" >&2
   exit 1
 fi
+
+# The same game over IPv6: a second stand-in on the IPv6 loopback only, reached by a
+# literal address in brackets, without TLS.
+v6home="$home/ipv6"
+mkdir -p "$v6home"
+"$standin" --bind ::1 --port 0 >"$v6home/standin.out" 2>"$v6home/standin.err" &
+v6=$!
+trap 'for pid in "$server" "$v6"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done' EXIT
+v6port=""
+for _ in $(seq 50); do
+  v6port=$(sed -n 's/^dezuzivoz-standin listening on ::1 port \([0-9]*\).*/\1/p' "$v6home/standin.out")
+  [ -n "$v6port" ] && break
+  sleep 0.1
+done
+if [ -z "$v6port" ]; then
+  echo "the IPv6 stand-in did not start:" >&2
+  cat "$v6home/standin.err" >&2
+  exit 1
+fi
+printf 'set UseTls 0\nset IpAddress "[::1]"\nset IpPort "%s"\nautoconnect\nwait 2\n' "$v6port" >"$home/ipv6.scn"
+"$replay" --network --install-dir "$home" --profile demo "$home/ipv6.scn" >"$home/ipv6.actual"
+# That stand-in listens nowhere else, so a greeting means the session went over IPv6.
+if ! grep -q "Welcome to .*Wanderer" "$home/ipv6.actual"; then
+  echo "the session over IPv6 did not log in; its output:" >&2
+  cat "$home/ipv6.actual" >&2
+  exit 1
+fi
