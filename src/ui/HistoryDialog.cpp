@@ -14,9 +14,7 @@ CHistoryDialog::CHistoryDialog(CInputLine& inputLine, SendLineFn sendLine, QWidg
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     for (const std::string& entry : inputLine.History().ListEntries()) {
-        m_list->addItem(inputLine.Utf8()
-                            ? QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()))
-                            : FromCoreText(entry));
+        m_list->addItem(FromCoreText(entry, inputLine.Utf8()));
     }
     m_list->setCurrentRow(m_list->count() - 1);
     layout->addWidget(m_list);
@@ -41,7 +39,7 @@ std::string CHistoryDialog::SelectedText() const {
     if (item == nullptr) {
         return {};
     }
-    return m_inputLine.Utf8() ? item->text().toUtf8().toStdString() : ToCoreText(item->text());
+    return ToCoreText(item->text(), m_inputLine.Utf8());
 }
 
 void CHistoryDialog::ToMud() {

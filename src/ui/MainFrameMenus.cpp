@@ -267,7 +267,8 @@ void CMainFrame::OpenMultiSend() {
         m_multiSend->activateWindow();
         return;
     }
-    m_multiSend = new CMultiSendDialog(m_view.MultiLineSend(), m_config.EditWrap != 0, this);
+    m_multiSend = new CMultiSendDialog(m_view.MultiLineSend(), m_config.EditWrap != 0,
+                                       m_config.modern.Utf8 != 0, this);
     const std::string section = m_config.ProfileName() + EDITOR_SETTINGS_SUFFIX;
     if (m_settings != nullptr) {
         if (const std::optional<std::string> saved =

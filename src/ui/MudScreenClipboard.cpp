@@ -3,6 +3,7 @@
 
 #include "common/VisibleText.h"
 #include "platform/UiHost.h"
+#include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
 
@@ -37,10 +38,7 @@ void CMudScreenWidget::CopySelection() {
         return;
     }
     const std::string text = WithVisibleControls(m_screen.SelectedText(), m_screen.HasCodeCells());
-    const auto size = static_cast<qsizetype>(text.size());
-    QGuiApplication::clipboard()->setText(m_screen.HasCodeCells()
-                                              ? QString::fromUtf8(text.data(), size)
-                                              : QString::fromLatin1(text.data(), size));
+    QGuiApplication::clipboard()->setText(FromCoreText(text, m_screen.HasCodeCells()));
 }
 
 void CMudScreenWidget::SelectAll() {

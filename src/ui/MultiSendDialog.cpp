@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CMultiSendDialog::CMultiSendDialog(CMultiLineSend& sender, bool wrap, QWidget* parent)
-    : QDialog(parent), m_sender(sender) {
+CMultiSendDialog::CMultiSendDialog(CMultiLineSend& sender, bool wrap, bool utf8, QWidget* parent)
+    : QDialog(parent), m_sender(sender), m_utf8(utf8) {
     setWindowTitle(QStringLiteral("DezUzivoz Edit Dialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -20,7 +20,7 @@ CMultiSendDialog::CMultiSendDialog(CMultiLineSend& sender, bool wrap, QWidget* p
         QStringLiteral("Enter multi-line text, press Done or hit <ESC> to send."), this));
     m_edit = new QPlainTextEdit(this);
     m_edit->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    QString start = FromCoreText(sender.OpenText());
+    QString start = FromCoreText(sender.OpenText(), utf8);
     start.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_edit->setPlainText(start);
     layout->addWidget(m_edit, 1);
@@ -54,7 +54,7 @@ void CMultiSendDialog::Done() {
         // The lines go out as a Windows edit would hold them.
         QString text = m_edit->toPlainText();
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        m_sender.Send(ToCoreText(text), m_echo->isChecked());
+        m_sender.Send(ToCoreText(text, m_utf8), m_echo->isChecked());
     }
     QDialog::accept();
 }

@@ -12,7 +12,8 @@ class CMultiSendDialog : public QDialog {
     Q_OBJECT
 
 public:
-    CMultiSendDialog(CMultiLineSend& sender, bool wrap, QWidget* parent = nullptr);
+    // utf8: the text is the profile's UTF-8 (else one byte per character).
+    CMultiSendDialog(CMultiLineSend& sender, bool wrap, bool utf8, QWidget* parent = nullptr);
 
     QPlainTextEdit* Edit() const { return m_edit; }
     QCheckBox* EchoBox() const { return m_echo; }
@@ -24,6 +25,7 @@ protected:
 
 private:
     CMultiLineSend& m_sender;
+    bool m_utf8;
     QPlainTextEdit* m_edit = nullptr;
     QCheckBox* m_echo = nullptr;
     bool m_sent = false;

@@ -2,6 +2,7 @@
 
 #include "automation/StripControlCodes.h"
 #include "connection/ChildView.h"
+#include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
 
 #include <QLineEdit>
@@ -47,20 +48,21 @@ void CTickerWindow::hideEvent(QHideEvent* event) {
 }
 
 void CTickerWindow::AddText(std::string_view text) {
+    const bool utf8 = m_config.modern.Utf8 != 0;
     std::string plain(text);
-    StripControlCodes(plain);
+    StripControlCodes(plain, utf8);
     // Line ends arrive as CR LF; the text box wants LF alone.
     std::erase(plain, '\r');
     if (plain.empty()) {
         return;
     }
     m_text->moveCursor(QTextCursor::End);
-    m_text->insertPlainText(QString::fromLatin1(plain.data(), static_cast<int>(plain.size())));
+    m_text->insertPlainText(FromCoreText(plain, utf8));
     m_text->ensureCursorVisible();
 }
 
 void CTickerWindow::Submit() {
-    const std::string text = m_input->text().toStdString();
+    const std::string text = ToCoreText(m_input->text(), m_config.modern.Utf8 != 0);
     m_input->clear();
     if (text.empty()) {
         m_view.SendLine("", true, false);

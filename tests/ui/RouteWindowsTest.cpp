@@ -90,4 +90,22 @@ void CRouteWindowsTest::TickerShowsTextWhileOpenAndSendsItsInput() {
     ticker->hide();
     s.Receive("after\r\n");
     QCOMPARE(ticker->Text()->toPlainText(), QStringLiteral("green news\n"));
+
+    // With UTF-8 text the ticker shows the characters and sends what is typed as UTF-8;
+    // without it bytes above 127 are stripped from what it shows, and a typed character
+    // goes as its one byte.
+    const QString word = QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8");
+    for (const bool utf8 : {true, false}) {
+        s.config.modern.Utf8 = utf8 ? 1 : 0;
+        ticker->Text()->clear();
+        s.sink.written.clear();
+        ticker->show();
+        s.Receive("\xd0\x9f\xd1\x80\xd0\xb8\r\n");
+        QCOMPARE(ticker->Text()->toPlainText(),
+                 utf8 ? word + QLatin1Char('\n') : QStringLiteral("\n"));
+        ticker->Input()->setText(utf8 ? word : QStringLiteral("\u00e9"));
+        QTest::keyClick(ticker->Input(), Qt::Key_Return);
+        QCOMPARE(s.sink.written, std::string(utf8 ? "\xd0\x9f\xd1\x80\xd0\xb8\n" : "\xe9\n"));
+        ticker->hide();
+    }
 }

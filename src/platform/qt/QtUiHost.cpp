@@ -101,6 +101,15 @@ QString FromCoreText(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString FromCoreText(std::string_view text, bool utf8) {
+    return utf8 ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+                : FromCoreText(text);
+}
+
+std::string ToCoreText(const QString& text, bool utf8) {
+    return utf8 ? text.toStdString() : ToCoreText(text);
+}
+
 void CQtUiHost::StatusLine(std::string_view text) {
     emit statusLine(FromCoreText(text));
 }

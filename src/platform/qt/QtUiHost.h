@@ -44,3 +44,6 @@ private:
 // Text from the core (8-bit, as the game sends it) for a Qt widget, and back.
 QString FromCoreText(std::string_view text);
 std::string ToCoreText(const QString& text);
+// The same for a profile that may read the game's text as UTF-8.
+QString FromCoreText(std::string_view text, bool utf8);
+std::string ToCoreText(const QString& text, bool utf8);
