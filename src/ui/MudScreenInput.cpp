@@ -2,6 +2,7 @@
 #include "ui/MudScreenWidget.h"
 
 #include "platform/UiHost.h"
+#include "platform/qt/QtUiHost.h"
 #include "profile/ZezConfig.h"
 #include "screen/MudScreen.h"
 #include "screen/UrlMarker.h"
@@ -83,7 +84,13 @@ bool CMudScreenWidget::OpenUrlAt(int row, int col) {
     if (url.empty()) {
         return false;
     }
-    const QString address = QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()));
+    // On a screen with code cells the address's characters lie in the row's side table.
+    const int first = static_cast<int>(url.data() - rowText.data());
+    const QString address =
+        m_screen.HasCodeCells()
+            ? FromCoreText(m_screen.CellsUtf8(row, first, first + static_cast<int>(url.size())),
+                           true)
+            : FromCoreText(url);
     if (!m_openUrl || !m_openUrl(address)) {
         m_ui.MessageBox("Unable to launch web browser.", "Error...");
     }

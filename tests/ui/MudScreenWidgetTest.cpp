@@ -322,6 +322,13 @@ void CMudScreenWidgetTest::ClickOnAnAddressOpensIt() {
     QVERIFY(f.screen->m_selecting);
     QCOMPARE(opened.size(), std::size_t{2});
     QTest::mouseRelease(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(1, 8));
+
+    // An address with characters beyond ASCII on a UTF-8 screen opens with them.
+    f.config.UrlAware = 1;
+    f.config.modern.Utf8 = 1;
+    f.Feed("http://example.org/caf\xc3\xa9 x\r\n");
+    QTest::mouseClick(f.widget->viewport(), Qt::LeftButton, {}, f.CellCentre(2, 4));
+    QCOMPARE(opened.back(), QString::fromUtf8("http://example.org/caf\xc3\xa9"));
 }
 
 void CMudScreenWidgetTest::CursorAndPauseFrameAreDrawnOverTheText() {
