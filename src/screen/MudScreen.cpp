@@ -66,6 +66,28 @@ void FillRowAttrs(std::uint32_t* attrs, int count, std::uint32_t value) {
     }
 }
 
+// Skips the bytes from start that are plain ASCII text (space to '~'), eight at a time;
+// every one of them takes a cell in both tables above, so the table scan that follows
+// starts at the first byte that may not.
+std::size_t SkipPlainText(const std::uint8_t* bytes, std::size_t start, std::size_t end) {
+    constexpr std::size_t WORD = sizeof(std::uint64_t);
+    constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+    constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
+    constexpr std::uint64_t BELOW_SPACE = ONES * 0x20;
+    constexpr std::uint64_t FROM_DEL = ONES * (0x80 - DEL);
+    std::size_t i = start;
+    for (; i + WORD <= end; i += WORD) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, WORD);
+        // A byte's high bit after the subtraction: below 0x20 (or 0x80 and above);
+        // after the addition: 0x7F and above.
+        if (((word - BELOW_SPACE) | (word + FROM_DEL) | word) & HIGH) {
+            break;
+        }
+    }
+    return i;
+}
+
 } // namespace
 
 std::uint32_t CMudScreen::SmileyAfter(std::uint8_t previous, std::uint8_t byte) {
@@ -454,7 +476,7 @@ std::size_t CMudScreen::PutRun(const std::vector<std::uint8_t>& source, std::siz
     std::size_t i = start;
     while (i < end) {
         // The run of cells up to the next line end goes into the row at once.
-        std::size_t runEnd = i;
+        std::size_t runEnd = SkipPlainText(source.data(), i, end);
         while (runEnd < end && isCell[source[runEnd]]) {
             ++runEnd;
         }
@@ -515,7 +537,7 @@ int CMudScreen::PutCells(const std::vector<std::uint8_t>& source, std::size_t at
         const std::size_t room = static_cast<std::size_t>(NumCols - 1 - m_bufCol);
         const std::size_t advancing = std::min(n, room);
         std::memcpy(rowText + m_bufCol, bytes, advancing);
-        std::fill_n(rowAttr + m_bufCol, advancing, m_curAttr);
+        FillRowAttrs(rowAttr + m_bufCol, static_cast<int>(advancing), m_curAttr);
         m_bufCol += static_cast<int>(advancing);
         if (n > advancing) {
             rowText[m_bufCol] = bytes[n - 1];

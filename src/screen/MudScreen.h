@@ -347,7 +347,7 @@ private:
     BellClock m_bellClock;
     std::vector<unsigned> m_csiParams;
     // Which of m_csiParams follow a ':' (sub-parameters); only with extended colours on.
-    std::vector<bool> m_csiSubParams;
+    std::vector<std::uint8_t> m_csiSubParams;
     CExtendedColourTable m_extColours;
     // NAWS agreed on this connection, and the columns and rows last reported.
     bool m_nawsAgreed = false;

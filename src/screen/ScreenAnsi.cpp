@@ -208,7 +208,7 @@ std::size_t CMudScreen::HandleCsi(std::size_t start) {
         paramCount += sub ? 0 : 1;
         if (params.size() < MAX_CSI_PARAMS) {
             params.push_back(value);
-            m_csiSubParams.push_back(sub);
+            m_csiSubParams.push_back(sub ? 1 : 0);
         }
         if (!isSeparator(m_pending[pos])) {
             break;
