@@ -10,6 +10,12 @@
 #include <string>
 #include <string_view>
 
+// The scroll-back of a fuzzed session: a page and a half. A session builds five screens
+// (the main one and the route windows' halves) for every input, and at the default size
+// filling them cost more than the input itself; a short buffer also reaches the
+// scroll-back's wrap sooner.
+inline constexpr const char* FUZZ_SCROLL_LINES = "40";
+
 // The platform around a fuzzed session: every send succeeds, questions get a fixed
 // answer, nothing is shown or played.
 class NullPlatform : public UiHost, public ByteSink, public SoundPlayer {

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr std::size_t READ_SIZE = 2047;
-constexpr const char* SCROLL_LINES = "200";
 constexpr std::uint8_t TAGS_BIT = 0x80;
 constexpr std::uint8_t STAMP_BIT = 0x40;
 constexpr std::uint8_t CHUNK_BITS = 0x3f;
@@ -123,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config.ShowMSPTags = stamp ? 1 : 0;
     config.TimeStamp = stamp ? 1 : 0;
     config.ClientDebug = 1;
-    config.ScrollLines = SCROLL_LINES;
+    config.ScrollLines = FUZZ_SCROLL_LINES;
     SetUpAutomation(config);
     CPollEventLoop loop(true);
     CChildView view(config, platform, loop);

@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static NullPlatform platform;
     CZezConfig config;
+    config.ScrollLines = FUZZ_SCROLL_LINES;
     Define(config);
     CPollEventLoop loop(true);
     CChildView view(config, platform, loop);

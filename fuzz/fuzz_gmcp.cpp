@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static NullPlatform platform;
     CZezConfig config;
-    config.ScrollLines = "200";
+    config.ScrollLines = FUZZ_SCROLL_LINES;
     config.ClientDebug = debug ? 1 : 0;
     config.modern.Gmcp = 1;
     config.modern.GmcpMap = MAP;

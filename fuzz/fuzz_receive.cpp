@@ -29,7 +29,6 @@ constexpr std::uint8_t MCCP_BIT = 0x80;
 constexpr std::uint8_t CHUNK_BITS = 0x3f;
 
 constexpr std::size_t READ_SIZE = 2047;
-constexpr const char* SCROLL_LINES = "200";
 constexpr const char* SHORT_SCROLL_LINES = "11";
 constexpr int SMALL_PAGE_COLUMNS = 40;
 constexpr int SMALL_PAGE_ROWS = 5;
@@ -64,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config.AutoWrap = (flags & AUTO_WRAP_BIT) ? 1 : 0;
     config.UrlAware = (flags & URL_AWARE_BIT) ? 1 : 0;
     config.ClientDebug = (flags & DEBUG_BIT) ? 1 : 0;
-    config.ScrollLines = (flags & SHORT_SCROLL_BIT) ? SHORT_SCROLL_LINES : SCROLL_LINES;
+    config.ScrollLines = (flags & SHORT_SCROLL_BIT) ? SHORT_SCROLL_LINES : FUZZ_SCROLL_LINES;
     config.MCCP2 = mccp ? 1 : 0;
     CPollEventLoop loop(true);
     CChildView view(config, platform, loop);
