@@ -10,14 +10,20 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr std::uint8_t LF = 10;
 constexpr std::uint8_t CR = 13;
+constexpr std::uint8_t ESC = 27;
 constexpr std::uint8_t DEL = 127;
 constexpr std::uint8_t PREVIOUS_RESET = ' ';
 // Rows given to a screen that receives text before anyone built its buffer.
@@ -51,37 +57,63 @@ constexpr std::array<bool, 256> MakeCellTable(bool printableOnly) {
 constexpr std::array<bool, 256> RECEIVED_CELL = MakeCellTable(true);
 constexpr std::array<bool, 256> LOCAL_CELL = MakeCellTable(false);
 
-// Fills a row's attribute words in blocks of a fixed size, which the compiler turns into
-// vector stores (a plain fill of a run-time length is one word at a time).
+// Fills a row's attribute words four at a time with vector stores (a plain fill of a
+// run-time length is one word at a time at this optimisation level); the last four words
+// are stored again, overlapping, instead of a loop for the rest.
 void FillRowAttrs(std::uint32_t* attrs, int count, std::uint32_t value) {
-    constexpr int BLOCK = 8;
-    int i = 0;
-    for (; i + BLOCK <= count; i += BLOCK) {
-        for (int k = 0; k < BLOCK; ++k) {
-            attrs[i + k] = value;
+#if defined(__SSE2__)
+    constexpr int LANES = 4;
+    if (count >= LANES) {
+        const __m128i words = _mm_set1_epi32(static_cast<int>(value));
+        for (int i = 0; i + LANES <= count; i += LANES) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(attrs + i), words);
         }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(attrs + count - LANES), words);
+        return;
     }
-    for (; i < count; ++i) {
+#endif
+    for (int i = 0; i < count; ++i) {
         attrs[i] = value;
     }
 }
 
-// Skips the bytes from start that are plain ASCII text (space to '~'), eight at a time;
-// every one of them takes a cell in both tables above, so the table scan that follows
-// starts at the first byte that may not.
+// Skips the bytes from start that are plain ASCII text (space to '~'), sixteen or eight at
+// a time, up to the first byte that is not; every one of them takes a cell in both tables
+// above, so the table scan that follows starts at the first byte that may not.
 std::size_t SkipPlainText(const std::uint8_t* bytes, std::size_t start, std::size_t end) {
+    std::size_t i = start;
+#if defined(__SSE2__)
+    constexpr std::size_t LANES = 16;
+    // As signed bytes, everything from 0x80 up is below a space as well.
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i del = _mm_set1_epi8(static_cast<char>(DEL));
+    for (; i + LANES <= end; i += LANES) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i stops =
+            _mm_or_si128(_mm_cmplt_epi8(chunk, space), _mm_cmpeq_epi8(chunk, del));
+        const int mask = _mm_movemask_epi8(stops);
+        if (mask != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+        }
+    }
+#endif
     constexpr std::size_t WORD = sizeof(std::uint64_t);
     constexpr std::uint64_t ONES = 0x0101010101010101ULL;
     constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
     constexpr std::uint64_t BELOW_SPACE = ONES * 0x20;
     constexpr std::uint64_t FROM_DEL = ONES * (0x80 - DEL);
-    std::size_t i = start;
     for (; i + WORD <= end; i += WORD) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + i, WORD);
         // A byte's high bit after the subtraction: below 0x20 (or 0x80 and above);
         // after the addition: 0x7F and above.
-        if (((word - BELOW_SPACE) | (word + FROM_DEL) | word) & HIGH) {
+        const std::uint64_t stops = ((word - BELOW_SPACE) | (word + FROM_DEL) | word) & HIGH;
+        if (stops != 0) {
+            if constexpr (std::endian::native == std::endian::little) {
+                // Borrows and carries only move towards later bytes, so the lowest marked
+                // byte is the first one that is not plain text.
+                return i + static_cast<std::size_t>(std::countr_zero(stops)) / WORD;
+            }
             break;
         }
     }
@@ -371,7 +403,12 @@ unsigned CMudScreen::ParseBuffer() {
             std::uint8_t previous = PREVIOUS_RESET;
             scrolled += FlushUtf8(previous);
         }
-        std::size_t next = m_pending[stop] == IAC ? HandleTelnet(stop, echo) : HandleControl(stop);
+        // A control sequence, the commonest stop, goes to its interpreter directly.
+        const bool csi =
+            m_pending[stop] == ESC && stop + 1 < m_pending.size() && m_pending[stop + 1] == '[';
+        std::size_t next = csi                      ? HandleCsi(stop)
+                           : m_pending[stop] == IAC ? HandleTelnet(stop, echo)
+                                                    : HandleControl(stop);
         if (next == stop) {
             const std::size_t held = m_pending.size() - stop;
             const bool gmcp = m_gmcpAgreed && held > 2 && m_pending[stop + 1] == SB &&
@@ -470,7 +507,7 @@ std::size_t CMudScreen::PutRun(const std::vector<std::uint8_t>& source, std::siz
                                int& scrolled) {
     const bool appendCR = m_config.AppendCR != 0;
     const bool smileys = m_config.Smileys != 0;
-    const bool utf8 = Utf8Text();
+    const bool utf8 = m_config.modern.Utf8 != 0;
     // The byte before, for smileys: it carries over line ends that do not return the cursor.
     std::uint8_t previous = PREVIOUS_RESET;
     std::size_t i = start;
@@ -518,14 +555,19 @@ std::size_t CMudScreen::PutRun(const std::vector<std::uint8_t>& source, std::siz
 int CMudScreen::PutCells(const std::vector<std::uint8_t>& source, std::size_t at,
                          std::size_t count) {
     const bool autoWrap = m_config.AutoWrap != 0;
+    const int lastCol = NumCols - 1;
     int scrolled = 0;
     while (count > 0) {
+        // Members are read into locals: the cell stores below could otherwise alias them.
+        int bufCol = m_bufCol;
+        const int cursorCol = m_cursorCol;
+        const std::uint32_t attr = m_curAttr;
         // A wrap follows the byte that brings the cursor to the page's last column.
         std::size_t n = count;
         bool wraps = false;
         if (autoWrap) {
             const std::size_t untilWrap =
-                static_cast<std::size_t>(std::max(VisCols - 1 - m_cursorCol, 1));
+                static_cast<std::size_t>(std::max(VisCols - 1 - cursorCol, 1));
             if (untilWrap <= n) {
                 n = untilWrap;
                 wraps = true;
@@ -534,26 +576,27 @@ int CMudScreen::PutCells(const std::vector<std::uint8_t>& source, std::size_t at
         const std::uint8_t* bytes = source.data() + at;
         std::uint8_t* rowText = RowText(m_bufRow);
         std::uint32_t* rowAttr = RowAttr(m_bufRow);
-        const std::size_t room = static_cast<std::size_t>(NumCols - 1 - m_bufCol);
+        const std::size_t room = static_cast<std::size_t>(lastCol - bufCol);
         const std::size_t advancing = std::min(n, room);
-        std::memcpy(rowText + m_bufCol, bytes, advancing);
-        FillRowAttrs(rowAttr + m_bufCol, static_cast<int>(advancing), m_curAttr);
-        m_bufCol += static_cast<int>(advancing);
+        std::memcpy(rowText + bufCol, bytes, advancing);
+        FillRowAttrs(rowAttr + bufCol, static_cast<int>(advancing), attr);
+        bufCol += static_cast<int>(advancing);
         if (n > advancing) {
-            rowText[m_bufCol] = bytes[n - 1];
-            rowAttr[m_bufCol] = m_curAttr;
+            rowText[bufCol] = bytes[n - 1];
+            rowAttr[bufCol] = attr;
         }
+        at += n;
+        count -= n;
+        m_bufCol = bufCol;
         if (wraps) {
             scrolled += NewLine();
             m_bufCol = m_cursorCol = 0;
         } else {
             // Without a wrap the cursor stops at the buffer's last column.
-            const std::size_t moved = static_cast<std::size_t>(m_cursorCol) + n;
+            const std::size_t moved = static_cast<std::size_t>(cursorCol) + n;
             m_cursorCol = static_cast<int>(
-                autoWrap ? moved : std::min(moved, static_cast<std::size_t>(NumCols - 1)));
+                autoWrap ? moved : std::min(moved, static_cast<std::size_t>(lastCol)));
         }
-        at += n;
-        count -= n;
     }
     return scrolled;
 }

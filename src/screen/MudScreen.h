@@ -291,11 +291,20 @@ private:
     std::size_t HandleControl(std::size_t pos);
     std::size_t HandleEscape(std::size_t pos);
     std::size_t HandleCsi(std::size_t pos);
+    std::size_t PlainSgr(std::size_t start);
     std::size_t HandlePrivateMode(std::size_t start, std::size_t pos);
-    void SelectGraphicRendition(const std::vector<unsigned>& params);
-    // SGR 38 or 48 at params[at] with the values that follow it (ESC [ 38;5;n m, 38;2;r;g;b,
-    // and the same with colons); returns how many values after it belong to it.
-    std::size_t SelectExtendedColour(const std::vector<unsigned>& params, std::size_t at);
+    // The parameters of the control sequence being interpreted, parsed in place.
+    struct CsiParams {
+        std::array<unsigned, MAX_CSI_PARAMS> values{};
+        // Which values follow a ':' (sub-parameters); only with extended colours on.
+        std::array<std::uint8_t, MAX_CSI_PARAMS> sub{};
+        std::size_t size = 0;
+        bool anySub = false;
+    };
+    void SelectGraphicRendition(const CsiParams& params);
+    // SGR 38 or 48 at params.values[at] with the values that follow it (ESC [ 38;5;n m,
+    // 38;2;r;g;b, and the same with colons); returns how many values after it belong to it.
+    std::size_t SelectExtendedColour(const CsiParams& params, std::size_t at);
     void SetExtendedColour(const ExtendedColour& colour);
     // The number of a pair of extended colours, taking back numbers no cell uses when the
     // table is full, and the closest pair when all are in use.
@@ -345,9 +354,7 @@ private:
     bool m_bellRung = false;
     std::chrono::steady_clock::time_point m_lastBell;
     BellClock m_bellClock;
-    std::vector<unsigned> m_csiParams;
-    // Which of m_csiParams follow a ':' (sub-parameters); only with extended colours on.
-    std::vector<std::uint8_t> m_csiSubParams;
+    CsiParams m_csi;
     CExtendedColourTable m_extColours;
     // NAWS agreed on this connection, and the columns and rows last reported.
     bool m_nawsAgreed = false;

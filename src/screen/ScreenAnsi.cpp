@@ -74,6 +74,63 @@ bool IsFinal(std::uint8_t byte) {
     return byte >= 0x40 && byte <= 0x7E;
 }
 
+// Applies one SGR value that needs no extended colours to a rendition word; false for a
+// value that is not one of these (such values change nothing). A reset is NORMAL alone
+// in its sequence and GREY among other values.
+bool ApplyPlainSgr(unsigned value, bool alone, std::uint32_t& attr, bool& boldSeen) {
+    switch (value) {
+    case SGR_RESET:
+        attr = alone ? ATTR_NORMAL : ATTR_GREY;
+        return true;
+    case SGR_BOLD:
+        attr |= ATTR_BOLD;
+        boldSeen = true;
+        return true;
+    case SGR_UNDERLINE:
+    case SGR_BLINK:
+        // Accepted without a visible effect.
+        return true;
+    case SGR_REVERSE:
+        attr |= ATTR_REVERSE;
+        return true;
+    case SGR_FG_BLACK:
+        if (boldSeen) {
+            attr |= ATTR_GREY;
+        }
+        return true;
+    case SGR_FG_BLACK + 1:
+    case SGR_FG_BLACK + 2:
+    case SGR_FG_BLACK + 3:
+    case SGR_FG_BLACK + 4:
+    case SGR_FG_BLACK + 5:
+    case SGR_FG_BLACK + 6:
+        attr &= ~(ATTR_NORMAL | ATTR_GREY | ATTR_FG_MASK);
+        attr |= FG_COLOR[value - SGR_FG_BLACK];
+        return true;
+    case SGR_FG_WHITE:
+        attr &= ~ATTR_GREY;
+        attr |= ATTR_FG_MASK;
+        return true;
+    case SGR_BG_BLACK:
+        // Accepted; the background stays as it is.
+        return true;
+    case SGR_BG_BLACK + 1:
+    case SGR_BG_BLACK + 2:
+    case SGR_BG_BLACK + 3:
+    case SGR_BG_BLACK + 4:
+    case SGR_BG_BLACK + 5:
+    case SGR_BG_BLACK + 6:
+        attr &= ~(ATTR_NORMAL | ATTR_BG_MASK);
+        attr |= BG_COLOR[value - SGR_BG_BLACK];
+        return true;
+    case SGR_BG_WHITE:
+        attr |= ATTR_BG_MASK;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::size_t CMudScreen::HandleControl(std::size_t pos) {
@@ -173,14 +230,60 @@ std::size_t CMudScreen::HandleEscape(std::size_t pos) {
     return pos + 2;
 }
 
+// The commonest sequence by far: a colour change of plain values (ESC [ 1;31 m), each of
+// one or two digits and separated by ';'. It is applied as it is read; the rendition only
+// changes once the whole sequence is known to be one. Returns the position after it, or 0
+// for any other sequence (or one not complete yet), which the general parser then takes.
+std::size_t CMudScreen::PlainSgr(std::size_t start) {
+    constexpr std::size_t MAX_DIGITS = 2;
+    const std::uint8_t* bytes = m_pending.data();
+    const std::size_t length = m_pending.size();
+    std::size_t pos = start + 2;
+    if (bytes[pos] == ';') {
+        // A leading separator is passed over by the general parser; so are its sequences.
+        return 0;
+    }
+    std::uint32_t attr = m_curAttr;
+    bool boldSeen = false;
+    for (std::size_t count = 0; count < MAX_CSI_PARAMS; ++count) {
+        unsigned value = 0;
+        for (std::size_t digits = 0; digits < MAX_DIGITS && pos < length && IsDigit(bytes[pos]);
+             ++digits, ++pos) {
+            value = value * 10 + (bytes[pos] - '0');
+        }
+        if (pos >= length) {
+            return 0;
+        }
+        const std::uint8_t next = bytes[pos];
+        if ((next != ';' && next != 'm') ||
+            !ApplyPlainSgr(value, count == 0 && next == 'm', attr, boldSeen)) {
+            return 0;
+        }
+        ++pos;
+        if (next == 'm') {
+            m_curAttr = attr;
+            return pos;
+        }
+    }
+    return 0;
+}
+
 std::size_t CMudScreen::HandleCsi(std::size_t start) {
     const std::size_t length = m_pending.size();
     if (start + 2 >= length) {
         return start;
     }
-    std::vector<unsigned>& params = m_csiParams;
-    params.clear();
-    m_csiSubParams.clear();
+    if (const std::size_t end = PlainSgr(start); end != 0) {
+        return end;
+    }
+    // Parsed through locals: the byte stores below could otherwise alias every member
+    // and force it to be read again.
+    const std::uint8_t* bytes = m_pending.data();
+    CsiParams& params = m_csi;
+    unsigned* values = params.values.data();
+    std::uint8_t* subs = params.sub.data();
+    std::size_t count = 0;
+    bool anySub = false;
     // Colons separate the sub-parameters of extended colours; otherwise a colon is the
     // sequence's final byte.
     const bool colons = m_config.modern.ExtendedColours != 0;
@@ -191,41 +294,52 @@ std::size_t CMudScreen::HandleCsi(std::size_t start) {
     std::size_t pos = start + 2;
     for (;;) {
         bool sub = false;
-        if (isSeparator(m_pending[pos])) {
-            sub = m_pending[pos] == ':' && paramCount > 0;
+        if (isSeparator(bytes[pos])) {
+            sub = bytes[pos] == ':' && paramCount > 0;
             if (++pos >= length) {
                 return start;
             }
         }
         unsigned value = 0;
-        while (pos < length && IsDigit(m_pending[pos])) {
-            value = std::min(value * 10 + (m_pending[pos] - '0'), MAX_PARAM_VALUE);
+        while (pos < length && IsDigit(bytes[pos])) {
+            value = std::min(value * 10 + (bytes[pos] - '0'), MAX_PARAM_VALUE);
             ++pos;
         }
         if (pos >= length) {
             return start;
         }
         paramCount += sub ? 0 : 1;
-        if (params.size() < MAX_CSI_PARAMS) {
-            params.push_back(value);
-            m_csiSubParams.push_back(sub ? 1 : 0);
+        if (count < MAX_CSI_PARAMS) {
+            values[count] = value;
+            subs[count] = sub ? 1 : 0;
+            anySub = anySub || sub;
+            ++count;
         }
-        if (!isSeparator(m_pending[pos])) {
+        if (!isSeparator(bytes[pos])) {
             break;
         }
     }
-    if (m_pending[pos] != 'm') {
+    const std::uint8_t final = bytes[pos];
+    if (anySub && final != 'm') {
         // Only colours take sub-parameters; other sequences see their main values alone.
-        for (std::size_t i = params.size(); i-- > 0;) {
-            if (m_csiSubParams[i]) {
-                params.erase(params.begin() + static_cast<std::ptrdiff_t>(i));
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!subs[i]) {
+                values[kept] = values[i];
+                subs[kept] = 0;
+                ++kept;
             }
         }
+        count = kept;
+        anySub = false;
     }
-    const unsigned n = params[0];
-    const unsigned m = params.size() > 1 ? params[1] : 0;
+    params.size = count;
+    params.anySub = anySub;
+    // The first value never follows a colon, so a sequence always keeps it.
+    const unsigned n = values[0];
+    const unsigned m = count > 1 ? values[1] : 0;
     const int rows = static_cast<int>(n);
-    switch (m_pending[pos]) {
+    switch (final) {
     case 'A':
         MoveCursor(-rows, 0);
         break;
@@ -330,63 +444,51 @@ std::size_t CMudScreen::HandlePrivateMode(std::size_t start, std::size_t pos) {
     return IsFinal(m_pending[pos]) ? pos + 1 : pos;
 }
 
-void CMudScreen::SelectGraphicRendition(const std::vector<unsigned>& params) {
+void CMudScreen::SelectGraphicRendition(const CsiParams& params) {
     bool boldSeen = false;
     const bool extended = m_config.modern.ExtendedColours != 0;
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        const unsigned value = params[i];
-        if (extended && m_csiSubParams[i]) {
-            // Sub-parameters of a value that takes none (such as 4:3) are dropped.
-            continue;
-        }
-        if (extended && (value == SGR_FG_EXTENDED || value == SGR_BG_EXTENDED)) {
-            i += SelectExtendedColour(params, i);
-            continue;
-        }
-        if (extended && (value == SGR_FG_DEFAULT || value == SGR_BG_DEFAULT)) {
-            ExtendedColour colour = ExtendedColourOf(m_curAttr);
-            (value == SGR_FG_DEFAULT ? colour.text : colour.back).reset();
-            SetExtendedColour(colour);
-            continue;
-        }
-        if (value == SGR_RESET) {
-            m_curAttr = params.size() == 1 ? ATTR_NORMAL : ATTR_GREY;
-        } else if (value == SGR_BOLD) {
-            m_curAttr |= ATTR_BOLD;
-            boldSeen = true;
-        } else if (value == SGR_UNDERLINE || value == SGR_BLINK) {
-            // Accepted without a visible effect.
-        } else if (value == SGR_REVERSE) {
-            m_curAttr |= ATTR_REVERSE;
-        } else if (value == SGR_FG_BLACK) {
-            if (boldSeen) {
-                m_curAttr |= ATTR_GREY;
+    // The rendition is built in a local word and stored once (the extended colours work on
+    // the member itself).
+    std::uint32_t attr = m_curAttr;
+    const std::size_t size = params.size;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned value = params.values[i];
+        if (extended) {
+            if (params.sub[i]) {
+                // Sub-parameters of a value that takes none (such as 4:3) are dropped.
+                continue;
             }
-        } else if (value > SGR_FG_BLACK && value < SGR_FG_WHITE) {
-            m_curAttr &= ~(ATTR_NORMAL | ATTR_GREY | ATTR_FG_MASK);
-            m_curAttr |= FG_COLOR[value - SGR_FG_BLACK];
-        } else if (value == SGR_FG_WHITE) {
-            m_curAttr &= ~ATTR_GREY;
-            m_curAttr |= ATTR_FG_MASK;
-        } else if (value > SGR_BG_BLACK && value < SGR_BG_WHITE) {
-            m_curAttr &= ~(ATTR_NORMAL | ATTR_BG_MASK);
-            m_curAttr |= BG_COLOR[value - SGR_BG_BLACK];
-        } else if (value == SGR_BG_WHITE) {
-            m_curAttr |= ATTR_BG_MASK;
+            if (value == SGR_FG_EXTENDED || value == SGR_BG_EXTENDED) {
+                m_curAttr = attr;
+                i += SelectExtendedColour(params, i);
+                attr = m_curAttr;
+                continue;
+            }
+            if (value == SGR_FG_DEFAULT || value == SGR_BG_DEFAULT) {
+                ExtendedColour colour = ExtendedColourOf(attr);
+                (value == SGR_FG_DEFAULT ? colour.text : colour.back).reset();
+                m_curAttr = attr;
+                SetExtendedColour(colour);
+                attr = m_curAttr;
+                continue;
+            }
         }
+        ApplyPlainSgr(value, params.size == 1, attr, boldSeen);
     }
+    m_curAttr = attr;
 }
 
-std::size_t CMudScreen::SelectExtendedColour(const std::vector<unsigned>& params, std::size_t at) {
-    const std::size_t following = params.size() - at - 1;
+std::size_t CMudScreen::SelectExtendedColour(const CsiParams& csi, std::size_t at) {
+    const std::size_t following = csi.size - at - 1;
     if (following == 0) {
         return 0;
     }
-    const bool colonForm = m_csiSubParams[at + 1];
+    const unsigned* params = csi.values.data();
+    const bool colonForm = csi.sub[at + 1] != 0;
     const unsigned mode = params[at + 1];
     std::size_t count = 0;
     if (colonForm) {
-        while (count < following && m_csiSubParams[at + 1 + count]) {
+        while (count < following && csi.sub[at + 1 + count]) {
             ++count;
         }
     } else {

@@ -35,6 +35,12 @@ TEST(Sgr, ParametersChangeTheCurrentAttribute) {
         // Only the first sixteen parameters count; the 31 after them is dropped.
         {"\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;31m", ATTR_NORMAL | ATTR_BOLD},
         {"\x1b[99999999999999999999m", ATTR_NORMAL},
+        // Forms the short colour path leaves to the general parser give the same result.
+        {"\x1b[;1m", ATTR_NORMAL | ATTR_BOLD},
+        {"\x1b[1;031m", ATTR_BOLD | ATTR_FG_RED},
+        {"\x1b[1;;31m", ATTR_FG_RED},
+        {"\x1b[1:31m", ATTR_NORMAL},
+        {"\x1b[1;31;m", ATTR_GREY},
     };
     for (const SgrCase& c : cases) {
         for (bool byteByByte : {false, true}) {
