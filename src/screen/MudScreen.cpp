@@ -316,6 +316,10 @@ std::optional<ScreenRecord> CMudScreen::PopRecord() {
 
 std::size_t CMudScreen::TakeRecords(std::deque<ScreenRecord>& out) {
     const std::size_t count = m_records.size();
+    if (count == 0) {
+        // The drain asks after every line; most of the time nothing new has come.
+        return 0;
+    }
     if (out.empty()) {
         // The whole queue changes hands at once.
         out.swap(m_records);
