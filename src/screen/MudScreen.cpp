@@ -407,12 +407,19 @@ unsigned CMudScreen::ParseBuffer() {
             std::uint8_t previous = PREVIOUS_RESET;
             scrolled += FlushUtf8(previous);
         }
-        // A control sequence, the commonest stop, goes to its interpreter directly.
+        // A control sequence, the commonest stop, goes to its interpreter directly, and a
+        // plain colour change to its short path first.
         const bool csi =
             m_pending[stop] == ESC && stop + 1 < m_pending.size() && m_pending[stop + 1] == '[';
-        std::size_t next = csi                      ? HandleCsi(stop)
-                           : m_pending[stop] == IAC ? HandleTelnet(stop, echo)
-                                                    : HandleControl(stop);
+        std::size_t next = 0;
+        if (csi) {
+            next = PlainSgr(stop);
+            if (next == 0) {
+                next = HandleCsi(stop);
+            }
+        } else {
+            next = m_pending[stop] == IAC ? HandleTelnet(stop, echo) : HandleControl(stop);
+        }
         if (next == stop) {
             const std::size_t held = m_pending.size() - stop;
             const bool gmcp = m_gmcpAgreed && held > 2 && m_pending[stop + 1] == SB &&
@@ -505,13 +512,16 @@ int CMudScreen::PutText(const std::vector<std::uint8_t>& source, std::size_t sta
 
 // Writes cells and line ends from start until a byte that is neither (or end) and returns
 // where it stopped; the cursor row is repainted once at the end. Positions are looked up
-// in source afresh after each new line, which may let text be added to it.
+// in source afresh after each new line, which may let text be added to it. In received
+// text the plain colour changes between runs are applied on the way, as the interpreter
+// would apply them, so that a coloured line is written in one go.
 std::size_t CMudScreen::PutRun(const std::vector<std::uint8_t>& source, std::size_t start,
                                std::size_t end, const std::array<bool, 256>& isCell,
                                int& scrolled) {
     const bool appendCR = m_config.AppendCR != 0;
     const bool smileys = m_config.Smileys != 0;
     const bool utf8 = m_config.modern.Utf8 != 0;
+    const bool received = &source == &m_pending;
     // The byte before, for smileys: it carries over line ends that do not return the cursor.
     std::uint8_t previous = PREVIOUS_RESET;
     std::size_t i = start;
@@ -543,6 +553,16 @@ std::size_t CMudScreen::PutRun(const std::vector<std::uint8_t>& source, std::siz
                 m_bufCol = m_cursorCol = 0;
                 previous = PREVIOUS_RESET;
             }
+        } else if (received && byte == ESC && i + 1 < end && source[i + 1] == '[') {
+            const std::size_t after = PlainSgr(i);
+            if (after == 0) {
+                // Any other sequence, or one not complete yet, is the interpreter's.
+                break;
+            }
+            i = after;
+            // As after any sequence, no smiley joins the cells on either side.
+            previous = PREVIOUS_RESET;
+            continue;
         } else {
             break;
         }

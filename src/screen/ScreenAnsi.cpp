@@ -77,7 +77,7 @@ bool IsFinal(std::uint8_t byte) {
 // Applies one SGR value that needs no extended colours to a rendition word; false for a
 // value that is not one of these (such values change nothing). A reset is NORMAL alone
 // in its sequence and GREY among other values.
-bool ApplyPlainSgr(unsigned value, bool alone, std::uint32_t& attr, bool& boldSeen) {
+inline bool ApplyPlainSgr(unsigned value, bool alone, std::uint32_t& attr, bool& boldSeen) {
     switch (value) {
     case SGR_RESET:
         attr = alone ? ATTR_NORMAL : ATTR_GREY;
@@ -235,21 +235,24 @@ std::size_t CMudScreen::HandleEscape(std::size_t pos) {
 // changes once the whole sequence is known to be one. Returns the position after it, or 0
 // for any other sequence (or one not complete yet), which the general parser then takes.
 std::size_t CMudScreen::PlainSgr(std::size_t start) {
-    constexpr std::size_t MAX_DIGITS = 2;
     const std::uint8_t* bytes = m_pending.data();
     const std::size_t length = m_pending.size();
     std::size_t pos = start + 2;
-    if (bytes[pos] == ';') {
+    if (pos >= length || bytes[pos] == ';') {
         // A leading separator is passed over by the general parser; so are its sequences.
         return 0;
     }
     std::uint32_t attr = m_curAttr;
     bool boldSeen = false;
     for (std::size_t count = 0; count < MAX_CSI_PARAMS; ++count) {
+        // One or two digits; none stands for 0, and a third leaves the sequence to the
+        // general parser.
         unsigned value = 0;
-        for (std::size_t digits = 0; digits < MAX_DIGITS && pos < length && IsDigit(bytes[pos]);
-             ++digits, ++pos) {
-            value = value * 10 + (bytes[pos] - '0');
+        if (pos < length && IsDigit(bytes[pos])) {
+            value = bytes[pos++] - '0';
+            if (pos < length && IsDigit(bytes[pos])) {
+                value = value * 10 + (bytes[pos++] - '0');
+            }
         }
         if (pos >= length) {
             return 0;
@@ -272,9 +275,6 @@ std::size_t CMudScreen::HandleCsi(std::size_t start) {
     const std::size_t length = m_pending.size();
     if (start + 2 >= length) {
         return start;
-    }
-    if (const std::size_t end = PlainSgr(start); end != 0) {
-        return end;
     }
     // Parsed through locals: the byte stores below could otherwise alias every member
     // and force it to be read again.
