@@ -77,6 +77,38 @@ void FillRowAttrs(std::uint32_t* attrs, int count, std::uint32_t value) {
     }
 }
 
+// Copies a run's bytes into a row. Runs are short (a few words between colour changes),
+// so the copy is done inline in overlapping pieces rather than by a call.
+void CopyCells(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+#if defined(__SSE2__)
+    constexpr std::size_t LANES = 16;
+    if (count >= LANES) {
+        for (std::size_t i = 0; i + LANES <= count; i += LANES) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + count - LANES),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + count - LANES)));
+        return;
+    }
+#endif
+    constexpr std::size_t WORD = sizeof(std::uint64_t);
+    constexpr std::size_t HALF = sizeof(std::uint32_t);
+    if (count >= WORD) {
+        for (std::size_t i = 0; i + WORD <= count; i += WORD) {
+            std::memcpy(to + i, from + i, WORD);
+        }
+        std::memcpy(to + count - WORD, from + count - WORD, WORD);
+    } else if (count >= HALF) {
+        std::memcpy(to, from, HALF);
+        std::memcpy(to + count - HALF, from + count - HALF, HALF);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            to[i] = from[i];
+        }
+    }
+}
+
 // Skips the bytes from start that are plain ASCII text (space to '~'), sixteen or eight at
 // a time, up to the first byte that is not; every one of them takes a cell in both tables
 // above, so the table scan that follows starts at the first byte that may not.
@@ -510,6 +542,24 @@ int CMudScreen::PutText(const std::vector<std::uint8_t>& source, std::size_t sta
     return scrolled;
 }
 
+inline bool CMudScreen::PutCellsInRow(const std::uint8_t* bytes, std::size_t count) {
+    const int lastCol = NumCols - 1;
+    const int bufCol = m_bufCol;
+    const int cursorCol = m_cursorCol;
+    const bool autoWrap = m_config.AutoWrap != 0;
+    if (count > static_cast<std::size_t>(lastCol - bufCol) ||
+        (autoWrap && count >= static_cast<std::size_t>(std::max(VisCols - 1 - cursorCol, 1)))) {
+        return false;
+    }
+    CopyCells(RowText(m_bufRow) + bufCol, bytes, count);
+    FillRowAttrs(RowAttr(m_bufRow) + bufCol, static_cast<int>(count), m_curAttr);
+    m_bufCol = bufCol + static_cast<int>(count);
+    const std::size_t moved = static_cast<std::size_t>(cursorCol) + count;
+    m_cursorCol =
+        static_cast<int>(autoWrap ? moved : std::min(moved, static_cast<std::size_t>(lastCol)));
+    return true;
+}
+
 // Writes cells and line ends from start until a byte that is neither (or end) and returns
 // where it stopped; the cursor row is repainted once at the end. Positions are looked up
 // in source afresh after each new line, which may let text be added to it. In received
@@ -532,9 +582,14 @@ std::size_t CMudScreen::PutRun(const std::vector<std::uint8_t>& source, std::siz
             ++runEnd;
         }
         if (runEnd > i) {
-            scrolled += utf8      ? PutCellsUtf8(source, i, runEnd - i, previous)
-                        : smileys ? PutCellsWithSmileys(source, i, runEnd - i, previous)
-                                  : PutCells(source, i, runEnd - i);
+            const std::size_t count = runEnd - i;
+            if (utf8) {
+                scrolled += PutCellsUtf8(source, i, count, previous);
+            } else if (smileys) {
+                scrolled += PutCellsWithSmileys(source, i, count, previous);
+            } else if (!PutCellsInRow(source.data() + i, count)) {
+                scrolled += PutCells(source, i, count);
+            }
             i = runEnd;
             continue;
         }

@@ -254,6 +254,9 @@ private:
     std::size_t PutRun(const std::vector<std::uint8_t>& source, std::size_t start, std::size_t end,
                        const std::array<bool, 256>& isCell, int& scrolled);
     int PutCells(const std::vector<std::uint8_t>& source, std::size_t at, std::size_t count);
+    // The common case of PutCells: the run fits in the row without a wrap. False (and
+    // nothing written) otherwise.
+    bool PutCellsInRow(const std::uint8_t* bytes, std::size_t count);
     int PutCellsWithSmileys(const std::vector<std::uint8_t>& source, std::size_t at,
                             std::size_t count, std::uint8_t& previous);
     int NewLine();
