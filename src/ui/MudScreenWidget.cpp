@@ -173,9 +173,16 @@ void CMudScreenWidget::ScreenUpdateNow() {}
 
 void CMudScreenWidget::ScreenScrollBar(int maxRow, int position) {
     QScrollBar* bar = verticalScrollBar();
+    const int maximum = std::max(maxRow, 0);
+    const int pageStep = std::max(m_screen.VisRows, 1);
+    // Once the scroll-back is full every new line asks for the same bar: nothing to do.
+    if (bar->minimum() == 0 && bar->maximum() == maximum && bar->pageStep() == pageStep &&
+        bar->value() == position) {
+        return;
+    }
     m_settingScrollBar = true;
-    bar->setRange(0, std::max(maxRow, 0));
-    bar->setPageStep(std::max(m_screen.VisRows, 1));
+    bar->setRange(0, maximum);
+    bar->setPageStep(pageStep);
     bar->setValue(position);
     m_settingScrollBar = false;
 }
