@@ -65,8 +65,17 @@ void FillRowAttrs(std::uint32_t* attrs, int count, std::uint32_t value) {
     constexpr int LANES = 4;
     if (count >= LANES) {
         const __m128i words = _mm_set1_epi32(static_cast<int>(value));
-        for (int i = 0; i + LANES <= count; i += LANES) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(attrs + i), words);
+        auto* to = reinterpret_cast<__m128i*>(attrs);
+        int i = 0;
+        // Sixteen words a turn for whole rows, then four at a time.
+        for (; i + 4 * LANES <= count; i += 4 * LANES, to += 4) {
+            _mm_storeu_si128(to, words);
+            _mm_storeu_si128(to + 1, words);
+            _mm_storeu_si128(to + 2, words);
+            _mm_storeu_si128(to + 3, words);
+        }
+        for (; i + LANES <= count; i += LANES, ++to) {
+            _mm_storeu_si128(to, words);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(attrs + count - LANES), words);
         return;
@@ -374,7 +383,9 @@ std::string CMudScreen::RecordText(std::string_view text) {
     }
     std::string spare = std::move(m_spareTexts.back());
     m_spareTexts.pop_back();
-    spare.assign(text);
+    // Cleared and appended: the string's own storage, without assign's overlap handling.
+    spare.clear();
+    spare.append(text);
     return spare;
 }
 
