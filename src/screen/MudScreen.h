@@ -302,7 +302,6 @@ private:
         // Which values follow a ':' (sub-parameters); only with extended colours on.
         std::array<std::uint8_t, MAX_CSI_PARAMS> sub{};
         std::size_t size = 0;
-        bool anySub = false;
     };
     void SelectGraphicRendition(const CsiParams& params);
     // SGR 38 or 48 at params.values[at] with the values that follow it (ESC [ 38;5;n m,

@@ -319,8 +319,8 @@ std::size_t CMudScreen::HandleCsi(std::size_t start) {
             break;
         }
     }
-    const std::uint8_t final = bytes[pos];
-    if (anySub && final != 'm') {
+    const std::uint8_t finalByte = bytes[pos];
+    if (anySub && finalByte != 'm') {
         // Only colours take sub-parameters; other sequences see their main values alone.
         std::size_t kept = 0;
         for (std::size_t i = 0; i < count; ++i) {
@@ -331,15 +331,13 @@ std::size_t CMudScreen::HandleCsi(std::size_t start) {
             }
         }
         count = kept;
-        anySub = false;
     }
     params.size = count;
-    params.anySub = anySub;
     // The first value never follows a colon, so a sequence always keeps it.
     const unsigned n = values[0];
     const unsigned m = count > 1 ? values[1] : 0;
     const int rows = static_cast<int>(n);
-    switch (final) {
+    switch (finalByte) {
     case 'A':
         MoveCursor(-rows, 0);
         break;
