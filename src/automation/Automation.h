@@ -125,6 +125,7 @@ private:
     std::string TimeStamp() const;
     void Show(std::string_view text);
     void DebugStatus(const std::string& text);
+    void Drain(PendingRecords& pending);
     void TakeScreenRecords(PendingRecords& pending, int generation);
     void FireTrigger(const std::string& text, bool echo, int delay, const std::string& delaySecs);
 
@@ -135,6 +136,8 @@ private:
     bool m_triggersOff = false;
     // How many reactions led to the line that the command triggers see now.
     int m_generation = 0;
+    PendingRecords m_drainQueue;
+    bool m_drainQueueBusy = false;
     unsigned m_scan = NO_SCAN;
     int m_scanDepth = 0;
     CPatternList<TriggerRec> m_triggerPatterns;

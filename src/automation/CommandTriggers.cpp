@@ -8,8 +8,31 @@
 #include "screen/MudScreen.h"
 
 void CAutomation::DrainPendingLines() {
+    if (!m_screen.HasRecords()) {
+        return;
+    }
+    // The outermost drain reuses one queue, so a chunk costs no allocation; a drain started
+    // from inside it (a reaction that reads more) has its own.
+    if (m_drainQueueBusy) {
+        PendingRecords own;
+        Drain(own);
+        return;
+    }
+    struct Release {
+        CAutomation& owner;
+        ~Release() {
+            owner.m_drainQueue.records.clear();
+            owner.m_drainQueue.runs.clear();
+            owner.m_drainQueueBusy = false;
+        }
+    };
+    m_drainQueueBusy = true;
+    const Release release{*this};
+    Drain(m_drainQueue);
+}
+
+void CAutomation::Drain(PendingRecords& pending) {
     const CScanScope scan(*this);
-    PendingRecords pending;
     TakeScreenRecords(pending, 0);
     while (!pending.records.empty()) {
         ScreenRecord& record = pending.records.front();

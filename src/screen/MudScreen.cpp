@@ -221,8 +221,10 @@ void CMudScreen::InitBuffer(int rowCount) {
     m_codeRows.clear();
     m_utf8.Reset();
     m_pending.clear();
-    m_pending.shrink_to_fit();
-    m_pending.reserve(PENDING_INITIAL_CAPACITY);
+    if (m_pending.capacity() > PENDING_INITIAL_CAPACITY) {
+        m_pending.shrink_to_fit();
+        m_pending.reserve(PENDING_INITIAL_CAPACITY);
+    }
     ClampPage();
     if (m_listener != nullptr) {
         m_listener->ScreenScrollBar(m_baseRow, m_baseRow);

@@ -346,6 +346,10 @@ private:
     };
     std::vector<std::unique_ptr<CCodeRow>> m_codeRows;
     CCodeRow& CodeRowFor(int row);
+    // A cell's own code point (0 for none); table is its row's side table when the cell may
+    // carry marks.
+    char32_t CellCode(int row, int col, const CCodeRow*& table) const;
+    template <class Add> void ForCellChars(int row, int col, Add add) const;
     CUtf8Decoder m_utf8;
     // Texts of records handed back, for the next records to fill.
     std::vector<std::string> m_spareTexts;

@@ -154,44 +154,71 @@ void CMudScreen::DropCodeCells() {
     m_utf8.Reset();
 }
 
-std::u32string CMudScreen::CellChars(int row, int col) const {
+char32_t CMudScreen::CellCode(int row, int col, const CCodeRow*& table) const {
+    table = nullptr;
     const std::uint8_t byte = RowText(row)[col];
     if (byte == 0) {
-        return {};
+        return 0;
     }
-    const CCodeRow* table =
+    const CCodeRow* codes =
         (byte == CODE_CELL && HasCodeCells()) ? m_codeRows[StorageRow(row)].get() : nullptr;
-    if (table == nullptr) {
-        return std::u32string(1, byte);
+    if (codes == nullptr) {
+        return byte;
     }
-    const char32_t code = table->codes[static_cast<std::size_t>(col)];
+    const char32_t code = codes->codes[static_cast<std::size_t>(col)];
     if (code == 0) {
         // A byte written before UTF-8 text was turned on.
-        return std::u32string(1, byte);
+        return byte;
     }
     if (code == WIDE_TAIL) {
-        return {};
+        return 0;
     }
-    std::u32string chars(1, code);
+    table = codes;
+    return code;
+}
+
+template <class Add> void CMudScreen::ForCellChars(int row, int col, Add add) const {
+    const CCodeRow* table = nullptr;
+    const char32_t code = CellCode(row, col, table);
+    if (code == 0) {
+        return;
+    }
+    add(code);
+    if (table == nullptr) {
+        return;
+    }
     for (const auto& [markCol, marks] : table->marks) {
         if (markCol == col) {
-            chars += marks;
+            for (const char32_t mark : marks) {
+                add(mark);
+            }
         }
     }
+}
+
+std::u32string CMudScreen::CellChars(int row, int col) const {
+    std::u32string chars;
+    ForCellChars(row, col, [&chars](char32_t code) { chars += code; });
     return chars;
 }
 
 std::string CMudScreen::CellsUtf8(int row, int first, int end) const {
     std::string out;
     const std::uint8_t* text = RowText(row);
-    for (int col = std::max(first, 0); col < std::min(end, NumCols); ++col) {
-        if (text[col] != 0 && text[col] < ASCII_END) {
-            out += static_cast<char>(text[col]);
-            continue;
+    const int stop = std::min(end, NumCols);
+    int col = std::max(first, 0);
+    while (col < stop) {
+        // Plain ASCII goes over as it is, a run at a time.
+        int run = col;
+        while (run < stop && text[run] != 0 && text[run] < ASCII_END) {
+            ++run;
         }
-        for (const char32_t code : CellChars(row, col)) {
-            AppendUtf8(out, code);
+        out.append(reinterpret_cast<const char*>(text + col), static_cast<std::size_t>(run - col));
+        if (run == stop) {
+            break;
         }
+        ForCellChars(row, run, [&out](char32_t code) { AppendUtf8(out, code); });
+        col = run + 1;
     }
     return out;
 }
