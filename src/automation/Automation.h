@@ -117,7 +117,7 @@ private:
     // The next kept line for the display pass to fill.
     KeptLine& NextKeptLine();
     // The candidates kept for a line that starts with text, when still valid; else nullptr.
-    const std::uint64_t* KeptCandidatesFor(std::string_view text);
+    const CPatternList<TriggerRec>::Kept* KeptCandidatesFor(std::string_view text);
     std::string AssembleDisplayText(std::vector<LineEntry>& entries, int nonBlank);
     // Whether the line stays on the screen after its sound and routing.
     bool SoundAndRoute(const LineEntry& entry);

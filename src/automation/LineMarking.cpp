@@ -123,14 +123,14 @@ CAutomation::KeptLine& CAutomation::NextKeptLine() {
     return kept;
 }
 
-const std::uint64_t* CAutomation::KeptCandidatesFor(std::string_view text) {
+const CPatternList<TriggerRec>::Kept* CAutomation::KeptCandidatesFor(std::string_view text) {
     // Rows come in the order of their lines; a line without a row (blank) is passed over.
     // A row is the start of its line (a wrapped line's later rows are looked up anew).
     constexpr std::size_t LOOK_AHEAD = 2;
     for (std::size_t i = m_keptCursor; i < m_keptCount && i < m_keptCursor + LOOK_AHEAD; ++i) {
         const KeptLine& kept = m_keptLines[i];
         if (std::string_view(kept.text).starts_with(text)) {
-            const std::uint64_t* known = m_triggerPatterns.KnownCandidates(kept.candidates);
+            const auto* known = m_triggerPatterns.KnownCandidates(kept.candidates);
             if (known != nullptr) {
                 m_keptCursor = i + 1;
             }

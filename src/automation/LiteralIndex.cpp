@@ -133,7 +133,16 @@ KeyChoice ChooseKey(const CCompiledPattern& pattern,
 
 } // namespace
 
-void CCandidateSet::Reset(std::size_t count, const std::uint64_t* initial) {
+std::uint64_t CCandidateSet::NonzeroWords(const std::uint64_t* words, std::size_t count) {
+    std::uint64_t nonzero = 0;
+    for (std::size_t w = 0; w < std::min(count, WORD_BITS); ++w) {
+        nonzero |= static_cast<std::uint64_t>(words[w] != 0) << w;
+    }
+    return nonzero;
+}
+
+void CCandidateSet::Reset(std::size_t count, const std::uint64_t* initial, std::uint64_t nonzero) {
+    m_nonzero = nonzero;
     m_wordCount = WordsFor(count);
     if (m_wordCount > m_inline.size()) {
         m_heap.resize(m_wordCount);
@@ -161,6 +170,7 @@ void CLiteralIndex::Build(std::span<const CCompiledPattern> patterns) {
         keyed.emplace_back(key.code, static_cast<std::uint32_t>(i));
         m_lengths |= 1u << (key.code >> LENGTH_SHIFT);
     }
+    m_alwaysNonzero = CCandidateSet::NonzeroWords(m_always.data(), m_always.size());
     std::sort(keyed.begin(), keyed.end());
 
     // A table at most half full.
@@ -208,7 +218,7 @@ void CLiteralIndex::Visit(std::uint64_t code, std::uint64_t hash, CCandidateSet&
 }
 
 void CLiteralIndex::Find(std::string_view text, CCandidateSet& out) const {
-    out.Reset(m_count, m_always.data());
+    out.Reset(m_count, m_always.data(), m_alwaysNonzero);
     if (m_slots.empty()) {
         return;
     }

@@ -19,23 +19,37 @@ public:
     CCandidateSet(const CCandidateSet&) = delete;
     CCandidateSet& operator=(const CCandidateSet&) = delete;
 
-    // count positions; the set starts as initial (count bits, whole words).
-    void Reset(std::size_t count, const std::uint64_t* initial);
-    // The set's words, for a later Reset from them.
-    void CopyTo(std::vector<std::uint64_t>& words) const {
+    // count positions; the set starts as initial (count bits, whole words), whose nonzero
+    // words are known (bit w: word w).
+    void Reset(std::size_t count, const std::uint64_t* initial, std::uint64_t nonzero);
+    // Bit w set for every nonzero word of words (the first 64 words count).
+    static std::uint64_t NonzeroWords(const std::uint64_t* words, std::size_t count);
+    // The set's words, for a later Reset from them; returns which of them are nonzero.
+    std::uint64_t CopyTo(std::vector<std::uint64_t>& words) const {
         words.assign(m_words, m_words + m_wordCount);
+        return m_nonzero;
     }
     void Add(std::size_t index) {
-        m_words[index / WORD_BITS] |= std::uint64_t{1} << (index % WORD_BITS);
+        const std::size_t word = index / WORD_BITS;
+        m_words[word] |= std::uint64_t{1} << (index % WORD_BITS);
+        m_nonzero |= std::uint64_t{1} << (word % WORD_BITS);
     }
 
     // Calls visit(index) for every position in the set, lowest first, until it returns false.
     template <class Visit> void ForEach(Visit visit) const {
-        for (std::size_t w = 0; w < m_wordCount; ++w) {
-            for (std::uint64_t bits = m_words[w]; bits != 0; bits &= bits - 1) {
-                if (!visit(w * WORD_BITS + static_cast<std::size_t>(std::countr_zero(bits)))) {
+        // A set of up to 64 words visits only the words that hold a position: most lines
+        // have a few candidates among many patterns.
+        if (m_wordCount <= WORD_BITS) {
+            for (std::uint64_t words = m_nonzero; words != 0; words &= words - 1) {
+                if (!VisitWord(static_cast<std::size_t>(std::countr_zero(words)), visit)) {
                     return;
                 }
+            }
+            return;
+        }
+        for (std::size_t w = 0; w < m_wordCount; ++w) {
+            if (!VisitWord(w, visit)) {
+                return;
             }
         }
     }
@@ -44,6 +58,15 @@ public:
     static std::size_t WordsFor(std::size_t count) { return (count + WORD_BITS - 1) / WORD_BITS; }
 
 private:
+    template <class Visit> bool VisitWord(std::size_t w, Visit& visit) const {
+        for (std::uint64_t bits = m_words[w]; bits != 0; bits &= bits - 1) {
+            if (!visit(w * WORD_BITS + static_cast<std::size_t>(std::countr_zero(bits)))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Enough for a few thousand patterns without touching the heap. Left uninitialised:
     // Reset writes every word that is read.
     static constexpr std::size_t INLINE_WORDS = 64;
@@ -51,6 +74,8 @@ private:
     std::vector<std::uint64_t> m_heap;
     std::uint64_t* m_words = m_inline.data();
     std::size_t m_wordCount = 0;
+    // Bit w: word w may be nonzero (kept for sets of up to 64 words).
+    std::uint64_t m_nonzero = 0;
 };
 
 // Finds, in one pass over a line, the patterns of a list that can match it. Each pattern
@@ -87,6 +112,7 @@ private:
     // The pattern positions of every key, one run per key.
     std::vector<std::uint32_t> m_postings;
     std::vector<std::uint64_t> m_always;
+    std::uint64_t m_alwaysNonzero = 0;
     std::size_t m_count = 0;
     // Which key lengths the list uses (bit n: length n).
     unsigned m_lengths = 0;

@@ -88,12 +88,13 @@ public:
     struct Kept {
         std::uint64_t build = 0; // 0: none
         std::vector<std::uint64_t> words;
+        std::uint64_t nonzero = 0;
     };
     // The kept candidates when the index they came from is still the one in use.
-    const std::uint64_t* KnownCandidates(const Kept& kept) const {
+    const Kept* KnownCandidates(const Kept& kept) const {
         return kept.build != 0 && kept.build == m_builds &&
                        kept.words.size() == CCandidateSet::WordsFor(Size())
-                   ? kept.words.data()
+                   ? &kept
                    : nullptr;
     }
 
@@ -102,16 +103,16 @@ public:
     // text that holds this one (see KnownCandidates), used instead of looking it up; keep:
     // where this look-up's candidates are kept.
     template <class Admit, class Visit>
-    void ForCandidates(std::string_view text, Admit admit, Visit visit,
-                       const std::uint64_t* known = nullptr, Kept* keep = nullptr) const {
+    void ForCandidates(std::string_view text, Admit admit, Visit visit, const Kept* known = nullptr,
+                       Kept* keep = nullptr) const {
         CCandidateSet candidates;
         if (known != nullptr) {
-            candidates.Reset(m_items.size(), known);
+            candidates.Reset(m_items.size(), known->words.data(), known->nonzero);
         } else {
             m_index.Find(text, candidates);
         }
         if (keep != nullptr) {
-            candidates.CopyTo(keep->words);
+            keep->nonzero = candidates.CopyTo(keep->words);
             keep->build = m_builds;
         }
         // A few candidates go straight to the full match; the byte-pair filter pays for its

@@ -1,6 +1,7 @@
 #include "automation/StripControlCodes.h"
 
 #include "common/CharClass.h"
+#include "common/PlainText.h"
 
 #include <array>
 #include <cstdint>
@@ -33,19 +34,6 @@ constexpr std::array<bool, 256> MakeKeptTable(bool keepHigh) {
 constexpr std::array<bool, 256> KEPT = MakeKeptTable(false);
 constexpr std::array<bool, 256> KEPT_WITH_HIGH = MakeKeptTable(true);
 
-// Eight bytes at once: whether all of them are printable ASCII (28 to 127), the bulk of
-// game text. A word that is not may still hold only kept bytes (line ends); the byte test
-// decides then.
-constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
-constexpr std::uint64_t FIRST_PLAIN_BYTES = 0x1C1C1C1C1C1C1C1Cull; // FIRST_KEPT in each byte
-
-bool AllPlain(const char* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    // With no high bit set, a byte below FIRST_KEPT borrows into its own high bit.
-    return ((word | (word - FIRST_PLAIN_BYTES)) & HIGH_BITS) == 0;
-}
-
 bool IsParameter(char c) {
     return IsDigit(c) || c == ';';
 }
@@ -63,10 +51,7 @@ int StripControlCodes(std::string& text, bool keepHigh) {
     // An incomplete sequence at the end ends the scan: the rest is dropped.
     while (i < n) {
         // A run of kept bytes (neither ESC nor IAC is one) moves as one piece.
-        std::size_t run = i;
-        while (run + sizeof(std::uint64_t) <= n && AllPlain(text.data() + run)) {
-            run += sizeof(std::uint64_t);
-        }
+        std::size_t run = SkipPlainText(reinterpret_cast<const std::uint8_t*>(text.data()), i, n);
         while (run < n && kept[static_cast<unsigned char>(text[run])]) {
             ++run;
         }

@@ -11,7 +11,7 @@ void CAutomation::ForMatchingTriggers(std::string_view line, TakesPart takesPart
                                       KeptLine* keep) {
     RefreshTriggers();
     // The command pass over a row reuses the display pass's look-up of its line.
-    const std::uint64_t* known = keep == nullptr ? KeptCandidatesFor(line) : nullptr;
+    const auto* known = keep == nullptr ? KeptCandidatesFor(line) : nullptr;
     const auto enabled = [&](std::size_t i) {
         const TriggerRec& record = *m_triggerPatterns.At(i).record;
         return takesPart(record) && !record.disabled && !m_config.IsGroupDisabled(record.group);
