@@ -88,6 +88,13 @@ std::uint64_t Hash(std::uint64_t code) {
     return code * HASH_FACTOR;
 }
 
+// A piece's entry in the filter of its length: the top bits of its bytes' product with the
+// factor, so that a position costs a load, a multiply, a shift and a byte test.
+std::size_t SeenIndex(std::uint32_t packed) {
+    return static_cast<std::size_t>((packed * HASH_FACTOR) >>
+                                    (HASH_BITS - CLiteralIndex::SEEN_BITS_LOG2));
+}
+
 struct KeyChoice {
     std::uint64_t code = 0;
     double score = std::numeric_limits<double>::infinity();
@@ -179,7 +186,9 @@ void CLiteralIndex::Build(std::span<const CCompiledPattern> patterns) {
         ++m_slotBitsLog2;
     }
     m_slots.assign(uses.empty() ? 0 : std::size_t{1} << m_slotBitsLog2, Slot{});
-    m_seen.assign(uses.empty() ? 0 : (std::size_t{1} << SEEN_BITS_LOG2) / HASH_BITS, 0);
+    for (std::size_t length = 0; length < m_seen.size(); ++length) {
+        m_seen[length].assign((m_lengths & (1u << length)) != 0 ? SEEN_ENTRIES : 0, 0);
+    }
     m_postings.clear();
     for (std::size_t run = 0; run < keyed.size();) {
         const std::uint64_t code = keyed[run].first;
@@ -192,9 +201,8 @@ void CLiteralIndex::Build(std::span<const CCompiledPattern> patterns) {
 }
 
 void CLiteralIndex::AddKey(std::uint64_t code, std::uint32_t first, std::uint32_t count) {
+    m_seen[code >> LENGTH_SHIFT][SeenIndex(static_cast<std::uint32_t>(code))] = 1;
     const std::uint64_t hash = Hash(code);
-    const std::uint64_t bit = hash >> (HASH_BITS - SEEN_BITS_LOG2);
-    m_seen[bit / HASH_BITS] |= std::uint64_t{1} << (bit % HASH_BITS);
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = static_cast<std::size_t>(hash >> (HASH_BITS - m_slotBitsLog2));
     while (m_slots[slot].code != 0) {
@@ -203,7 +211,8 @@ void CLiteralIndex::AddKey(std::uint64_t code, std::uint32_t first, std::uint32_
     m_slots[slot] = Slot{code, first, count};
 }
 
-void CLiteralIndex::Visit(std::uint64_t code, std::uint64_t hash, CCandidateSet& out) const {
+void CLiteralIndex::Visit(std::uint64_t code, CCandidateSet& out) const {
+    const std::uint64_t hash = Hash(code);
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = static_cast<std::size_t>(hash >> (HASH_BITS - m_slotBitsLog2));
          m_slots[slot].code != 0; slot = (slot + 1) & mask) {
@@ -224,19 +233,16 @@ void CLiteralIndex::Find(std::string_view text, CCandidateSet& out) const {
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    const std::uint64_t* seen = m_seen.data();
-    const auto probe = [this, seen, &out](std::uint64_t code) {
-        const std::uint64_t hash = Hash(code);
-        const std::uint64_t bit = hash >> (HASH_BITS - SEEN_BITS_LOG2);
-        // Most positions end here.
-        if ((seen[bit / HASH_BITS] & (std::uint64_t{1} << (bit % HASH_BITS))) != 0) {
-            Visit(code, hash, out);
+    // Most positions end at the filter of their length.
+    const auto probe = [this, &out](std::uint32_t packed, std::size_t length) {
+        if (m_seen[length][SeenIndex(packed)] != 0) {
+            Visit(Code(packed, length), out);
         }
     };
     const auto probeShorter = [this, &probe](std::uint32_t packed, std::size_t left) {
         for (std::size_t length = MIN_KEY; length <= left && length < MAX_KEY; ++length) {
             if ((m_lengths & (1u << length)) != 0) {
-                probe(Code(packed & LengthMask(length), length));
+                probe(packed & LengthMask(length), length);
             }
         }
     };
@@ -245,15 +251,23 @@ void CLiteralIndex::Find(std::string_view text, CCandidateSet& out) const {
     const bool shorter = (m_lengths & ~(1u << MAX_KEY)) != 0;
     std::size_t at = 0;
     if (!shorter) {
-        for (; at + MAX_KEY <= size; ++at) {
-            probe(Code(PackFour(bytes + at), MAX_KEY));
+        if (size < MAX_KEY) {
+            return;
+        }
+        const std::uint8_t* seen = m_seen[MAX_KEY].data();
+        const unsigned char* last = bytes + size - MAX_KEY;
+        for (const unsigned char* p = bytes; p <= last; ++p) {
+            const std::uint32_t packed = PackFour(p);
+            if (seen[SeenIndex(packed)] != 0) {
+                Visit(Code(packed, MAX_KEY), out);
+            }
         }
         return;
     }
     for (; at + MAX_KEY <= size; ++at) {
         const std::uint32_t packed = PackFour(bytes + at);
         if (four) {
-            probe(Code(packed, MAX_KEY));
+            probe(packed, MAX_KEY);
         }
         if (shorter) {
             probeShorter(packed, MAX_KEY);

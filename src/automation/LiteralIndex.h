@@ -92,6 +92,9 @@ public:
 
     static constexpr std::size_t MAX_KEY = 4;
     static constexpr std::size_t MIN_KEY = 2;
+    // The filter in front of the table has one byte per entry for each key length in use.
+    static constexpr unsigned SEEN_BITS_LOG2 = 16;
+    static constexpr std::size_t SEEN_ENTRIES = std::size_t{1} << SEEN_BITS_LOG2;
 
 private:
     struct Slot {
@@ -102,11 +105,11 @@ private:
 
     void AddKey(std::uint64_t code, std::uint32_t first, std::uint32_t count);
     // Adds the positions filed under the key, if any.
-    void Visit(std::uint64_t code, std::uint64_t hash, CCandidateSet& out) const;
+    void Visit(std::uint64_t code, CCandidateSet& out) const;
 
-    // A Bloom filter in front of the table: most positions of a line end at one bit test.
-    static constexpr unsigned SEEN_BITS_LOG2 = 16;
-    std::vector<std::uint64_t> m_seen;
+    // A filter in front of the table for each key length (a byte per entry: a test costs
+    // one load): most positions of a line end there.
+    std::array<std::vector<std::uint8_t>, MAX_KEY + 1> m_seen;
     std::vector<Slot> m_slots;
     unsigned m_slotBitsLog2 = 0;
     // The pattern positions of every key, one run per key.
