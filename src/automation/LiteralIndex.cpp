@@ -90,9 +90,8 @@ std::uint64_t Hash(std::uint64_t code) {
 
 // A piece's entry in the filter of its length: the top bits of its bytes' product with the
 // factor, so that a position costs a load, a multiply, a shift and a byte test.
-std::size_t SeenIndex(std::uint32_t packed) {
-    return static_cast<std::size_t>((packed * HASH_FACTOR) >>
-                                    (HASH_BITS - CLiteralIndex::SEEN_BITS_LOG2));
+std::size_t SeenIndex(std::uint32_t packed, unsigned shift) {
+    return static_cast<std::size_t>((packed * HASH_FACTOR) >> shift);
 }
 
 struct KeyChoice {
@@ -186,8 +185,15 @@ void CLiteralIndex::Build(std::span<const CCompiledPattern> patterns) {
         ++m_slotBitsLog2;
     }
     m_slots.assign(uses.empty() ? 0 : std::size_t{1} << m_slotBitsLog2, Slot{});
+    unsigned seenBitsLog2 = MIN_SEEN_BITS_LOG2;
+    while (seenBitsLog2 < MAX_SEEN_BITS_LOG2 &&
+           (std::size_t{1} << seenBitsLog2) < (uses.size() << SEEN_ENTRIES_PER_KEY_LOG2)) {
+        ++seenBitsLog2;
+    }
+    m_seenShift = HASH_BITS - seenBitsLog2;
     for (std::size_t length = 0; length < m_seen.size(); ++length) {
-        m_seen[length].assign((m_lengths & (1u << length)) != 0 ? SEEN_ENTRIES : 0, 0);
+        m_seen[length].assign(
+            (m_lengths & (1u << length)) != 0 ? std::size_t{1} << seenBitsLog2 : 0, 0);
     }
     m_postings.clear();
     for (std::size_t run = 0; run < keyed.size();) {
@@ -201,7 +207,7 @@ void CLiteralIndex::Build(std::span<const CCompiledPattern> patterns) {
 }
 
 void CLiteralIndex::AddKey(std::uint64_t code, std::uint32_t first, std::uint32_t count) {
-    m_seen[code >> LENGTH_SHIFT][SeenIndex(static_cast<std::uint32_t>(code))] = 1;
+    m_seen[code >> LENGTH_SHIFT][SeenIndex(static_cast<std::uint32_t>(code), m_seenShift)] = 1;
     const std::uint64_t hash = Hash(code);
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = static_cast<std::size_t>(hash >> (HASH_BITS - m_slotBitsLog2));
@@ -235,7 +241,7 @@ void CLiteralIndex::Find(std::string_view text, CCandidateSet& out) const {
     const std::size_t size = text.size();
     // Most positions end at the filter of their length.
     const auto probe = [this, &out](std::uint32_t packed, std::size_t length) {
-        if (m_seen[length][SeenIndex(packed)] != 0) {
+        if (m_seen[length][SeenIndex(packed, m_seenShift)] != 0) {
             Visit(Code(packed, length), out);
         }
     };
@@ -255,10 +261,11 @@ void CLiteralIndex::Find(std::string_view text, CCandidateSet& out) const {
             return;
         }
         const std::uint8_t* seen = m_seen[MAX_KEY].data();
+        const unsigned shift = m_seenShift;
         const unsigned char* last = bytes + size - MAX_KEY;
         for (const unsigned char* p = bytes; p <= last; ++p) {
             const std::uint32_t packed = PackFour(p);
-            if (seen[SeenIndex(packed)] != 0) {
+            if (seen[SeenIndex(packed, shift)] != 0) {
                 Visit(Code(packed, MAX_KEY), out);
             }
         }

@@ -92,9 +92,6 @@ public:
 
     static constexpr std::size_t MAX_KEY = 4;
     static constexpr std::size_t MIN_KEY = 2;
-    // The filter in front of the table has one byte per entry for each key length in use.
-    static constexpr unsigned SEEN_BITS_LOG2 = 16;
-    static constexpr std::size_t SEEN_ENTRIES = std::size_t{1} << SEEN_BITS_LOG2;
 
 private:
     struct Slot {
@@ -108,8 +105,14 @@ private:
     void Visit(std::uint64_t code, CCandidateSet& out) const;
 
     // A filter in front of the table for each key length (a byte per entry: a test costs
-    // one load): most positions of a line end there.
+    // one load): most positions of a line end there. Its size grows with the keys, so that
+    // about one entry in 64 is set, up to 64 Ki entries.
+    static constexpr unsigned MIN_SEEN_BITS_LOG2 = 10;
+    static constexpr unsigned MAX_SEEN_BITS_LOG2 = 16;
+    static constexpr unsigned SEEN_ENTRIES_PER_KEY_LOG2 = 6;
     std::array<std::vector<std::uint8_t>, MAX_KEY + 1> m_seen;
+    // The shift that takes a product's top bits as an entry's index.
+    unsigned m_seenShift = 0;
     std::vector<Slot> m_slots;
     unsigned m_slotBitsLog2 = 0;
     // The pattern positions of every key, one run per key.
