@@ -346,10 +346,12 @@ private:
     };
     std::vector<std::unique_ptr<CCodeRow>> m_codeRows;
     CCodeRow& CodeRowFor(int row);
-    // A cell's own code point (0 for none); table is its row's side table when the cell may
-    // carry marks.
-    char32_t CellCode(int row, int col, const CCodeRow*& table) const;
-    template <class Add> void ForCellChars(int row, int col, Add add) const;
+    // The row's side table, if it has one.
+    const CCodeRow* CodeRowOf(int row) const;
+    // Calls add for each character of the cell that holds byte at col of a row with the
+    // side table codes (or none).
+    template <class Add>
+    static void ForCellChars(std::uint8_t byte, const CCodeRow* codes, int col, Add add);
     CUtf8Decoder m_utf8;
     // Texts of records handed back, for the next records to fill.
     std::vector<std::string> m_spareTexts;

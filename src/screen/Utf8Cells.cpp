@@ -154,40 +154,27 @@ void CMudScreen::DropCodeCells() {
     m_utf8.Reset();
 }
 
-char32_t CMudScreen::CellCode(int row, int col, const CCodeRow*& table) const {
-    table = nullptr;
-    const std::uint8_t byte = RowText(row)[col];
-    if (byte == 0) {
-        return 0;
-    }
-    const CCodeRow* codes =
-        (byte == CODE_CELL && HasCodeCells()) ? m_codeRows[StorageRow(row)].get() : nullptr;
-    if (codes == nullptr) {
-        return byte;
-    }
-    const char32_t code = codes->codes[static_cast<std::size_t>(col)];
-    if (code == 0) {
-        // A byte written before UTF-8 text was turned on.
-        return byte;
-    }
-    if (code == WIDE_TAIL) {
-        return 0;
-    }
-    table = codes;
-    return code;
+const CMudScreen::CCodeRow* CMudScreen::CodeRowOf(int row) const {
+    return HasCodeCells() ? m_codeRows[StorageRow(row)].get() : nullptr;
 }
 
-template <class Add> void CMudScreen::ForCellChars(int row, int col, Add add) const {
-    const CCodeRow* table = nullptr;
-    const char32_t code = CellCode(row, col, table);
+template <class Add>
+void CMudScreen::ForCellChars(std::uint8_t byte, const CCodeRow* codes, int col, Add add) {
+    if (byte == 0) {
+        return;
+    }
+    // A byte written before UTF-8 text was turned on has no code point of its own.
+    const char32_t code =
+        (byte == CODE_CELL && codes != nullptr) ? codes->codes[static_cast<std::size_t>(col)] : 0;
     if (code == 0) {
+        add(byte);
+        return;
+    }
+    if (code == WIDE_TAIL) {
         return;
     }
     add(code);
-    if (table == nullptr) {
-        return;
-    }
-    for (const auto& [markCol, marks] : table->marks) {
+    for (const auto& [markCol, marks] : codes->marks) {
         if (markCol == col) {
             for (const char32_t mark : marks) {
                 add(mark);
@@ -198,13 +185,15 @@ template <class Add> void CMudScreen::ForCellChars(int row, int col, Add add) co
 
 std::u32string CMudScreen::CellChars(int row, int col) const {
     std::u32string chars;
-    ForCellChars(row, col, [&chars](char32_t code) { chars += code; });
+    ForCellChars(RowText(row)[col], CodeRowOf(row), col,
+                 [&chars](char32_t code) { chars += code; });
     return chars;
 }
 
 std::string CMudScreen::CellsUtf8(int row, int first, int end) const {
     std::string out;
     const std::uint8_t* text = RowText(row);
+    const CCodeRow* codes = CodeRowOf(row);
     const int stop = std::min(end, NumCols);
     int col = std::max(first, 0);
     while (col < stop) {
@@ -217,7 +206,7 @@ std::string CMudScreen::CellsUtf8(int row, int first, int end) const {
         if (run == stop) {
             break;
         }
-        ForCellChars(row, run, [&out](char32_t code) { AppendUtf8(out, code); });
+        ForCellChars(text[run], codes, run, [&out](char32_t code) { AppendUtf8(out, code); });
         col = run + 1;
     }
     return out;
