@@ -97,7 +97,9 @@ for program in dezuzivoz dezuzivoz-replay dezuzivoz-standin; do
 done
 
 echo "-- the client from the menu, logging in to the stand-in server"
-"$bin/dezuzivoz-standin" --port 0 --no-client >"$work/standin.out" 2>"$work/standin.log" &
+# The file exists before the server's shell opens it, so the first look never misses it.
+: >"$work/standin.out"
+"$bin/dezuzivoz-standin" --port 0 --no-client >>"$work/standin.out" 2>"$work/standin.log" &
 server=$!
 port=""
 for _ in $(seq 50); do
