@@ -12,7 +12,7 @@ void CAutomation::DrainPendingLines() {
         return;
     }
     // The outermost drain reuses one queue, so a chunk costs no allocation; a drain started
-    // from inside it (a reaction that reads more) has its own.
+    // from inside it has its own.
     if (m_drainQueueBusy) {
         PendingRecords own;
         Drain(own);

@@ -19,7 +19,7 @@ bool CMudScreen::CopyFrom(const CMudScreen& other) {
     if (other.HasCodeCells()) {
         m_codeRows.resize(static_cast<std::size_t>(NumRows));
         for (int row = 0; row < NumRows; ++row) {
-            if (const CCodeRow* table = other.m_codeRows[other.StorageRow(row)].get()) {
+            if (const CCodeRow* table = other.CodeRowOf(row)) {
                 m_codeRows[static_cast<std::size_t>(row)] = std::make_unique<CCodeRow>(*table);
             }
         }

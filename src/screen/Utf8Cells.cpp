@@ -137,8 +137,8 @@ void CMudScreen::AttachMark(char32_t mark) {
 }
 
 void CMudScreen::DropCodeCells() {
-    for (int row = 0; row < NumRows && !m_codeRows.empty(); ++row) {
-        const CCodeRow* table = m_codeRows[StorageRow(row)].get();
+    for (int row = 0; row < NumRows; ++row) {
+        const CCodeRow* table = CodeRowOf(row);
         if (table == nullptr) {
             continue;
         }
