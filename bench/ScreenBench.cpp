@@ -92,8 +92,40 @@ void ReceivePathCompressed(benchmark::State& state) {
     state.counters["compressed"] = static_cast<double>(stream.size());
 }
 
+// A server that trickles one long GMCP message: each read adds a few bytes to the held
+// subnegotiation. Time per message, for reads of the given size.
+void HeldSubnegotiation(benchmark::State& state) {
+    constexpr std::uint8_t IAC_BYTE = 0xff;
+    constexpr std::uint8_t WILL_BYTE = 0xfb;
+    constexpr std::uint8_t SB_BYTE = 0xfa;
+    constexpr std::uint8_t SE_BYTE = 0xf0;
+    constexpr std::uint8_t GMCP_OPTION = 201;
+    constexpr std::size_t BODY_BYTES = 60000;
+    const auto read = static_cast<std::size_t>(state.range(0));
+    CQuietHost quiet;
+    CZezConfig config;
+    config.modern.Gmcp = 1;
+    CPollEventLoop loop(true);
+    CChildView view(config, quiet, loop);
+    view.AttachConnection(&quiet);
+    const std::uint8_t offer[] = {IAC_BYTE, WILL_BYTE, GMCP_OPTION};
+    view.HandleReceived(offer, sizeof offer);
+    std::string message{static_cast<char>(IAC_BYTE), static_cast<char>(SB_BYTE),
+                        static_cast<char>(GMCP_OPTION)};
+    message += "Char.Vitals " + std::string(BODY_BYTES, 'a');
+    message += {static_cast<char>(IAC_BYTE), static_cast<char>(SE_BYTE)};
+    for (auto _ : state) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(message.data());
+        for (std::size_t at = 0; at < message.size(); at += read) {
+            view.HandleReceived(bytes + at, std::min(read, message.size() - at));
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
+}
+
 } // namespace
 
+BENCHMARK(HeldSubnegotiation)->Arg(16)->Arg(2047)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReceivePathCompressed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ReceivePath)->Arg(200)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -179,6 +179,7 @@ void CMudScreen::InitBuffer(int rowCount) {
     m_codeRows.clear();
     m_utf8.Reset();
     m_pending.clear();
+    m_subnegScanned = 0;
     if (m_pending.capacity() > PENDING_INITIAL_CAPACITY) {
         m_pending.shrink_to_fit();
         m_pending.reserve(PENDING_INITIAL_CAPACITY);
@@ -280,6 +281,7 @@ void CMudScreen::ResetInterpreter() {
     }
     m_pending.clear();
     m_skip = SKIP_NONE;
+    m_subnegScanned = 0;
     m_utf8.Reset();
     m_nawsAgreed = false;
     m_gmcpAgreed = false;
@@ -457,6 +459,7 @@ unsigned CMudScreen::ParseBuffer() {
 // belongs to it when more text arrives is skipped, so the text after it shows.
 std::size_t CMudScreen::DropHeldSequence(std::size_t stop) {
     const std::size_t held = m_pending.size() - stop;
+    m_subnegScanned = 0;
     if (m_pending[stop] == IAC) {
         m_skip = (m_pending.back() == IAC) ? SKIP_SUBNEG_IAC : SKIP_SUBNEG;
         DebugLine("Dropped an unfinished telnet subnegotiation of " + std::to_string(held) +

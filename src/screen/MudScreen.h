@@ -356,6 +356,9 @@ private:
     // Texts of records handed back, for the next records to fill.
     std::vector<std::string> m_spareTexts;
     SkipState m_skip = SKIP_NONE;
+    // How far the held subnegotiation at the front of m_pending has been searched for its
+    // IAC SE, so that each new read is searched once instead of the whole sequence again.
+    std::size_t m_subnegScanned = 0;
     bool m_parsing = false;
     bool m_resetAfterParse = false;
     bool m_bellInChunk = false;

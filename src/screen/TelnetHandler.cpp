@@ -10,6 +10,7 @@ namespace {
 
 // IAC SB option ... : five bytes are needed to decide on the fixed-size ones.
 constexpr std::size_t SUBNEG_MIN_LENGTH = 5;
+constexpr std::size_t SUBNEG_HEADER_LENGTH = 3; // IAC SB option
 constexpr std::size_t COMMAND_LENGTH = 3;
 
 const char TTYPE_REPLY[] = {static_cast<char>(IAC),
@@ -147,11 +148,10 @@ void CMudScreen::NegotiateGmcp(bool enable) {
 }
 
 void CMudScreen::ReceiveGmcp(std::size_t pos, std::size_t end) {
-    constexpr std::size_t HEADER_LENGTH = 3;
     constexpr std::size_t DEBUG_CUT = 200;
     constexpr char DELETE_CHAR = 0x7f;
     std::string body;
-    for (std::size_t i = pos + HEADER_LENGTH; i < end; ++i) {
+    for (std::size_t i = pos + SUBNEG_HEADER_LENGTH; i < end; ++i) {
         body += static_cast<char>(m_pending[i]);
         if (m_pending[i] == IAC && i + 1 < end && m_pending[i + 1] == IAC) {
             ++i;
@@ -188,6 +188,10 @@ void CMudScreen::ReportWindowSize() {
 std::size_t CMudScreen::HandleSubnegotiation(std::size_t pos) {
     const std::size_t length = m_pending.size();
     const std::uint8_t option = m_pending[pos + 2];
+    // A held subnegotiation is always at the front: its search for IAC SE goes on where the
+    // last read left it.
+    const std::size_t resume = pos == 0 ? m_subnegScanned : 0;
+    m_subnegScanned = 0;
     if (option == TELOPT_MCCP1 || option == TELOPT_MCCP2) {
         if (pos + SUBNEG_MIN_LENGTH > length) {
             return pos;
@@ -205,9 +209,10 @@ std::size_t CMudScreen::HandleSubnegotiation(std::size_t pos) {
         return pos;
     }
     // Any other subnegotiation runs to IAC SE; IAC IAC inside it is a data byte.
-    std::size_t end = pos + 3;
+    std::size_t end = pos + std::max(SUBNEG_HEADER_LENGTH, resume);
     for (;;) {
         if (end + 1 >= length) {
+            m_subnegScanned = end - pos;
             return pos;
         }
         if (m_pending[end] == IAC) {

@@ -68,10 +68,13 @@ TEST(Gmcp, MessagesFramedAndUnescaped) {
     const std::string sent = "x" + Cmd(WILL) +
                              Frame("Char.Name {\"name\":\"a" + Bytes({IAC, IAC}) + "b\"}") + "y" +
                              Frame("Room.Info") + "z";
-    for (const bool byteByByte : {false, true}) {
-        SCOPED_TRACE(byteByByte);
+    // Whole, and in pieces that cut the doubled 255 and the closing IAC SE every way.
+    for (const std::size_t piece : {sent.size(), std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        SCOPED_TRACE(piece);
         GmcpHarness h(true);
-        h.Feed(sent, byteByByte);
+        for (std::size_t at = 0; at < sent.size(); at += piece) {
+            h.Feed(sent.substr(at, piece));
+        }
         EXPECT_EQ(h.bodies, (std::vector<std::string>{body, "Room.Info"}));
         EXPECT_EQ(h.Row(0), "xyz");
     }

@@ -182,7 +182,8 @@ TEST(Telnet, ResetForgetsHeldAndSkippedSequences) {
         h.Feed(c.leftOver);
         h.screen->ResetInterpreter();
         EXPECT_EQ(h.screen->PendingLength(), 0u) << c.name;
-        h.Feed("5Welcome");
+        // Nothing of the old sequence, not even how far it was searched, meets the new one.
+        h.Feed(Bytes({IAC, SB, 201, IAC, SE}) + "5Welcome");
         EXPECT_EQ(h.Row(0), "a5Welcome") << c.name;
     }
 }
