@@ -6,6 +6,7 @@
 #include "connection/ChildView.h"
 #include "platform/PollEventLoop.h"
 #include "profile/ZezConfig.h"
+#include "screen/TelnetCodes.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -95,11 +96,6 @@ void ReceivePathCompressed(benchmark::State& state) {
 // A server that trickles one long GMCP message: each read adds a few bytes to the held
 // subnegotiation. Time per message, for reads of the given size.
 void HeldSubnegotiation(benchmark::State& state) {
-    constexpr std::uint8_t IAC_BYTE = 0xff;
-    constexpr std::uint8_t WILL_BYTE = 0xfb;
-    constexpr std::uint8_t SB_BYTE = 0xfa;
-    constexpr std::uint8_t SE_BYTE = 0xf0;
-    constexpr std::uint8_t GMCP_OPTION = 201;
     constexpr std::size_t BODY_BYTES = 60000;
     const auto read = static_cast<std::size_t>(state.range(0));
     CQuietHost quiet;
@@ -108,12 +104,12 @@ void HeldSubnegotiation(benchmark::State& state) {
     CPollEventLoop loop(true);
     CChildView view(config, quiet, loop);
     view.AttachConnection(&quiet);
-    const std::uint8_t offer[] = {IAC_BYTE, WILL_BYTE, GMCP_OPTION};
-    view.HandleReceived(offer, sizeof offer);
-    std::string message{static_cast<char>(IAC_BYTE), static_cast<char>(SB_BYTE),
-                        static_cast<char>(GMCP_OPTION)};
+    const std::string offer = TelnetCommand(WILL, TELOPT_GMCP);
+    view.HandleReceived(reinterpret_cast<const std::uint8_t*>(offer.data()), offer.size());
+    std::string message{static_cast<char>(IAC), static_cast<char>(SB),
+                        static_cast<char>(TELOPT_GMCP)};
     message += "Char.Vitals " + std::string(BODY_BYTES, 'a');
-    message += {static_cast<char>(IAC_BYTE), static_cast<char>(SE_BYTE)};
+    message += {static_cast<char>(IAC), static_cast<char>(SE)};
     for (auto _ : state) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(message.data());
         for (std::size_t at = 0; at < message.size(); at += read) {
