@@ -16,8 +16,9 @@
 
 namespace {
 
-// Repeat and speedwalk counts are unbounded by design; inputs whose numbers could ask for
-// millions of sends are skipped so that a run measures robustness, not patience.
+// Repeat and speedwalk counts above 99 only reach their cap, which the tests cover, and make
+// an input up to a hundred times slower; inputs with longer numbers are skipped so that a
+// run measures robustness, not patience.
 constexpr std::size_t MAX_DIGIT_RUN = 2;
 constexpr std::size_t MAX_FUZZ_INPUT = 4096;
 
