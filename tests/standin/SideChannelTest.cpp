@@ -1,7 +1,6 @@
 // The client-server connection against the stand-in's client server, over real sockets.
 
 #include "StandinPeer.h"
-#include "connection/LoopbackServer.h"
 #include "sidechannel/SideFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +10,8 @@ namespace {
 class StandinSide : public ::testing::Test, public SideFixture {};
 
 TEST_F(StandinSide, LogsInFillsThePanelsAndFetchesTheSound) {
-    // The client takes game ports below 32000 only, so the system's pick will not do.
-    const StandinProcess standin("none", LoopbackServer::ClosedPort());
+    // Port 0: the stand-in picks a port whose neighbour is free for its client server.
+    const StandinProcess standin("none");
     config.IpPort = std::to_string(standin.Port());
     side.ConnectClient();
     ASSERT_TRUE(RunUntil([&] { return !played.empty(); })) << "the queried sound arrives";

@@ -29,12 +29,29 @@ CStandinServer::~CStandinServer() {
     if (m_listenFd >= 0) {
         close(m_listenFd);
     }
+    ReleasePassedOver();
+}
+
+void CStandinServer::ReleasePassedOver() {
+    for (const int fd : m_passedOver) {
+        close(fd);
+    }
+    m_passedOver.clear();
 }
 
 bool CStandinServer::Listen(std::string& error) {
-    m_listenFd =
-        OpenListener(m_options.bindAddress, m_options.port, LISTEN_BACKLOG, true, m_port, error);
-    return m_listenFd >= 0;
+    std::uint16_t port = 0;
+    const int fd =
+        OpenListener(m_options.bindAddress, m_options.port, LISTEN_BACKLOG, true, port, error);
+    if (fd < 0) {
+        return false;
+    }
+    if (m_listenFd >= 0) {
+        m_passedOver.push_back(m_listenFd);
+    }
+    m_listenFd = fd;
+    m_port = port;
+    return true;
 }
 
 void CStandinServer::Accept() {

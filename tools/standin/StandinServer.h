@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The MUD port: one poll() loop over the listening socket and every client.
 class CStandinServer {
@@ -18,7 +19,10 @@ public:
     CStandinServer(const CStandinServer&) = delete;
     CStandinServer& operator=(const CStandinServer&) = delete;
 
+    // Listens on the options' port. Called again, it moves to another port the system picks;
+    // the ports passed over stay bound, so that none is handed out twice, until released.
     bool Listen(std::string& error);
+    void ReleasePassedOver();
     std::uint16_t Port() const { return m_port; }
     // The message-of-the-day port served by the same loop; none by default.
     void SetMotd(CStandinMotd* motd) { m_motd = motd; }
@@ -34,6 +38,7 @@ private:
     const StandinOptions& m_options;
     const CStandinLog& m_log;
     int m_listenFd = -1;
+    std::vector<int> m_passedOver;
     std::uint16_t m_port = 0;
     int m_nextId = 1;
     CStandinGame::Clients m_clients;

@@ -18,6 +18,9 @@ void OnSignal(int) {
     g_stop = 1;
 }
 
+// How many MUD ports the system may pick before the client server is given up.
+constexpr int PORT_PAIR_ATTEMPTS = 32;
+
 const char* MccpName(MccpMode mode) {
     switch (mode) {
     case MccpMode::None:
@@ -56,10 +59,30 @@ int main(int argc, char** argv) {
 
     const CStandinLog log(options->verbose);
     CStandinServer server(*options, log);
-    if (!server.Listen(error)) {
-        std::fprintf(stderr, "dezuzivoz-standin: %s\n", error.c_str());
-        return 1;
+    CStandinSide side(log);
+    std::string sideError;
+    bool sideListening = false;
+    // The client server needs the MUD port + 1. A port the system picks may have a busy
+    // neighbour (another program's connection, say), so the pair is picked again; a port
+    // given on the command line is kept as it is.
+    for (int attempt = 1;; ++attempt) {
+        if (!server.Listen(error)) {
+            if (attempt > 1) {
+                break; // no other port to try: the game goes on without its client server
+            }
+            std::fprintf(stderr, "dezuzivoz-standin: %s\n", error.c_str());
+            return 1;
+        }
+        // A MUD port of 65535 leaves no port for the client server.
+        const auto clientPort = static_cast<std::uint16_t>(server.Port() + 1);
+        sideListening = options->clientServer && clientPort != 0 &&
+                        side.Listen(options->bindAddress, clientPort, sideError);
+        if (!options->clientServer || sideListening || options->port != 0 ||
+            attempt == PORT_PAIR_ATTEMPTS) {
+            break;
+        }
     }
+    server.ReleasePassedOver();
     CStandinMotd motd(log);
     std::string motdNote;
     if (options->motdPort) {
@@ -86,17 +109,13 @@ int main(int argc, char** argv) {
     std::printf("dezuzivoz-standin listening on %s port %u (MCCP offered: %s%s%s)\n",
                 options->bindAddress.c_str(), static_cast<unsigned>(server.Port()),
                 MccpName(options->mccp), motdNote.c_str(), tlsNote.c_str());
-    CStandinSide side(log);
-    if (options->clientServer) {
-        // A MUD port of 65535 leaves no port for the client server.
-        const auto clientPort = static_cast<std::uint16_t>(server.Port() + 1);
-        if (clientPort != 0 && side.Listen(options->bindAddress, clientPort, error)) {
-            std::printf("client server listening on %s port %u\n", options->bindAddress.c_str(),
-                        static_cast<unsigned>(clientPort));
-            side.Start();
-        } else {
-            log.Info("no client server: " + error);
-        }
+    if (sideListening) {
+        std::printf("client server listening on %s port %u\n", options->bindAddress.c_str(),
+                    static_cast<unsigned>(side.Port()));
+        side.Start();
+    } else if (options->clientServer) {
+        log.Info("no client server: " +
+                 (sideError.empty() ? std::string("no port after the MUD port") : sideError));
     }
     std::fflush(stdout);
     server.Run(g_stop);
