@@ -12,22 +12,25 @@ bin=build/release
 home="${DEZUZIVOZ_HOME:-$PWD/build/demo-home}"
 mkdir -p "$home"
 
-# A free port for the server, from 4000 up.
+# A free port for the server, from 4000 up, with the next one free for its client server.
 port=4000
-while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
+while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null ||
+  (exec 3<>"/dev/tcp/127.0.0.1/$((port + 1))") 2>/dev/null; do
   port=$((port + 1))
 done
 
 # And one for its message of the day, from the client's default MOTD port up.
 motd=9998
-while [ "$motd" = "$port" ] || (exec 3<>"/dev/tcp/127.0.0.1/$motd") 2>/dev/null; do
+while [ "$motd" = "$port" ] || [ "$motd" = "$((port + 1))" ] ||
+  (exec 3<>"/dev/tcp/127.0.0.1/$motd") 2>/dev/null; do
   motd=$((motd + 1))
 done
 
 # The demo plays over TLS: the game on a port of its own and, on the port after it, the
 # client server the client looks for next to its game port.
 tls=$((port + 2))
-while (exec 3<>"/dev/tcp/127.0.0.1/$tls") 2>/dev/null ||
+while [ "$tls" = "$motd" ] || [ "$((tls + 1))" = "$motd" ] ||
+  (exec 3<>"/dev/tcp/127.0.0.1/$tls") 2>/dev/null ||
   (exec 3<>"/dev/tcp/127.0.0.1/$((tls + 1))") 2>/dev/null; do
   tls=$((tls + 1))
 done
