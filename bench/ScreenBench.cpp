@@ -6,6 +6,7 @@
 #include "connection/ChildView.h"
 #include "platform/PollEventLoop.h"
 #include "profile/ZezConfig.h"
+#include "screen/Gmcp.h"
 #include "screen/TelnetCodes.h"
 
 #include <benchmark/benchmark.h>
@@ -106,10 +107,7 @@ void HeldSubnegotiation(benchmark::State& state) {
     view.AttachConnection(&quiet);
     const std::string offer = TelnetCommand(WILL, TELOPT_GMCP);
     view.HandleReceived(reinterpret_cast<const std::uint8_t*>(offer.data()), offer.size());
-    std::string message{static_cast<char>(IAC), static_cast<char>(SB),
-                        static_cast<char>(TELOPT_GMCP)};
-    message += "Char.Vitals " + std::string(BODY_BYTES, 'a');
-    message += {static_cast<char>(IAC), static_cast<char>(SE)};
+    const std::string message = GmcpFrame("Char.Vitals " + std::string(BODY_BYTES, 'a'));
     for (auto _ : state) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(message.data());
         for (std::size_t at = 0; at < message.size(); at += read) {
